@@ -1,0 +1,3 @@
+#include "alarm/AlarmCheck.h"
+
+void AlarmCheck(Shell& shell) { (void)shell; }

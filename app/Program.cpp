@@ -1,0 +1,91 @@
+#include "app/Program.h"
+
+#include "alarm/AlarmCheck.h"
+#include "alarm/Form2.h"
+#include "calendar/Form3.h"
+#include "clock/Form1.h"
+
+#include <QObject>
+#include <QTimer>
+
+Program::Program(platform::Platform& env) : env_(env), context_(std::make_unique<QObject>()) {}
+
+Program::~Program() {
+    // Destroying the program closes its windows without any of their closing steps.
+    context_.reset();
+    deadForm2_.reset();
+    deadForm3_.reset();
+    form2_.reset();
+    form3_.reset();
+    form1_.reset();
+}
+
+void Program::Start() {
+    form1_ = std::make_unique<Form1>(*this);
+    form1_->Form_Load();
+}
+
+double Program::Form1Left() { return form1_->Left(); }
+void Program::ShowForm1() { form1_->Show(); }
+void Program::Form1MostFront() { form1_->MostFront(); }
+
+void Program::OpenForm2() {
+    CollectUnloaded();
+    if (!form2_) {
+        form2_ = std::make_unique<Form2>(*this);
+        form2_->Form_Load();
+    }
+    form2_->Show();
+}
+
+void Program::UnloadForm2() {
+    if (!form2_) return;
+    form2_->Hide();
+    deadForm2_ = std::move(form2_);
+    ScheduleCollect();
+}
+
+void Program::OpenForm3() {
+    CollectUnloaded();
+    if (!form3_) {
+        form3_ = std::make_unique<Form3>(*this);
+        form3_->Form_Load();
+    }
+    form3_->Show();
+}
+
+void Program::UnloadForm3() {
+    if (!form3_) return;
+    form3_->Hide();
+    deadForm3_ = std::move(form3_);
+    ScheduleCollect();
+}
+
+void Program::AlarmCheck() {
+    if (!ended_) ::AlarmCheck(*this);
+}
+
+void Program::EndProgram() {
+    if (ended_) return;
+    ended_ = true;
+    // Everything stops at once: the clock, every window; no window's closing steps run.
+    if (form1_) {
+        form1_->Timer1->SetEnabled(false);
+        form1_->Hide();
+    }
+    if (form2_) form2_->Hide();
+    if (form3_) form3_->Hide();
+    env_.EndProgram(0);
+}
+
+void Program::ScheduleCollect() {
+    if (collectScheduled_ || !context_) return;
+    collectScheduled_ = true;
+    QTimer::singleShot(0, context_.get(), [this] { CollectUnloaded(); });
+}
+
+void Program::CollectUnloaded() {
+    collectScheduled_ = false;
+    deadForm2_.reset();
+    deadForm3_.reset();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The running program: owns the shared state and the three windows. A test builds a fresh
+// one on a test platform for every case.
+#include "app/Shell.h"
+
+#include <memory>
+#include <vector>
+
+class QObject;
+class Form1;
+class Form2;
+class Form3;
+
+class Program : public Shell {
+public:
+    explicit Program(platform::Platform& env);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Creates the main window and runs its Load.
+    void Start();
+
+    Form1& F1() { return *form1_; }
+    Form2* F2() { return form2_.get(); }
+    Form3* F3() { return form3_.get(); }
+
+    Module1& M() override { return m_; }
+    platform::Platform& Env() override { return env_; }
+    double Form1Left() override;
+    void ShowForm1() override;
+    void Form1MostFront() override;
+    void OpenForm2() override;
+    void UnloadForm2() override;
+    void OpenForm3() override;
+    void UnloadForm3() override;
+    void AlarmCheck() override;
+    void EndProgram() override;
+    bool Ended() const override { return ended_; }
+
+    // Destroys the windows that were unloaded; runs by itself after their handlers return.
+    void CollectUnloaded();
+
+private:
+    void ScheduleCollect();
+
+    platform::Platform& env_;
+    std::unique_ptr<QObject> context_;
+    Module1 m_;
+    std::unique_ptr<Form1> form1_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Form2> deadForm2_;
+    std::unique_ptr<Form3> deadForm3_;
+    bool ended_ = false;
+    bool collectScheduled_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// What the windows know of the running program: the shared state, the environment, and how
+// to reach each other. The program object implements it; each window holds it by reference.
+#include "app/Module1.h"
+#include "platform/Platform.h"
+
+#include <string>
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    virtual Module1& M() = 0;
+    virtual platform::Platform& Env() = 0;
+
+    // The main window, as the other windows use it.
+    virtual double Form1Left() = 0;
+    virtual void ShowForm1() = 0;
+    virtual void Form1MostFront() = 0;
+
+    // The alarm settings window and the calendar: loaded and shown, or unloaded (destroyed
+    // once the handler that asked for it has returned).
+    virtual void OpenForm2() = 0;
+    virtual void UnloadForm2() = 0;
+    virtual void OpenForm3() = 0;
+    virtual void UnloadForm3() = 0;
+
+    // The alarm check that ends every tick.
+    virtual void AlarmCheck() = 0;
+
+    // Ends the whole program at once.
+    virtual void EndProgram() = 0;
+    virtual bool Ended() const = 0;
+
+    // A message box with the program's title; returns the button pressed.
+    int MsgBox(const std::string& text, int flags) { return Env().MsgBox(text, flags, AppTitle); }
+
+    static constexpr const char* AppTitle = "Velmo";
+};

@@ -1,0 +1,38 @@
+// Velmo: a small always-on-top desktop clock.
+#include "app/Program.h"
+#include "platform/Fonts.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // The clock places and stacks its own windows, which Wayland clients cannot do: under a
+    // Wayland session it runs through XWayland unless the user chose a platform.
+    const bool haveX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    const bool choseQpa = std::getenv("QT_QPA_PLATFORM") && *std::getenv("QT_QPA_PLATFORM");
+    if (!choseQpa) {
+        if (haveX) {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        } else {
+            std::fputs("velmo: no X display to show the clock on (DISPLAY is not set).\n"
+                       "Start it from a desktop session, or set DISPLAY.\n",
+                       stderr);
+            return 1;
+        }
+    }
+    QApplication app(argc, argv);
+    // The program ends only through the main window's farewell.
+    app.setQuitOnLastWindowClosed(false);
+    platform::InstallFontSubstitutes();
+    platform::QtPlatform env;
+    int code = 0;
+    {
+        Program program(env);
+        program.Start();
+        code = app.exec();
+    }
+    return code;
+}

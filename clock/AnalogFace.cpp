@@ -1,0 +1,94 @@
+// The analog face: the dial with its three hands, the edge ring and its colour cycle, and the
+// switch back to this face.
+#include "clock/Form1.h"
+
+#include "platform/Twips.h"
+#include "platform/WinApi.h"
+
+using namespace platform;
+
+namespace {
+constexpr double SecondDiv = 1.2;
+constexpr double MinuteDiv = 1.0;
+constexpr double HourDiv = 1.4;
+constexpr int Centre = 49;
+} // namespace
+
+Form1::HandPt Form1::HandPoint(int k, double d) const {
+    const int x = SecData[k][1], y = SecData[k][2];
+    // The full-length hand takes the table's point as it is; the shorter ones are computed in
+    // double precision and handed on in single precision, unrounded.
+    if (d == 1.0) return {float(x), float(y)};
+    return {float(Centre + (x - Centre) / d), float(Centre + (y - Centre) / d)};
+}
+
+// Every hand and every white line that erases one is drawn here, so an erasing line always
+// covers the pixels of the hand it erases.
+void Form1::HandLine(int k, double d, Color c) {
+    const HandPt p = HandPoint(k, d);
+    AnClock->Surface().Line(Centre, Centre, p.x, p.y, c);
+}
+
+void Form1::DrawFirstHands() {
+    HandLine(m_.OldSecond, SecondDiv, vbRed);
+    HandLine(m_.OldMinute, MinuteDiv, AnClock->Surface().ForeColor);
+    HandLine(OldHourIdx, HourDiv, AnClock->Surface().ForeColor);
+}
+
+void Form1::AnalogTick() {
+    for (int k = 0; k <= 59; ++k) {
+        HandLine(k, MinuteDiv, vbWhite);
+        HandLine(k, HourDiv, vbWhite);
+    }
+    const Color fore = AnClock->Surface().ForeColor;
+    HandLine(m_.NowSecond, SecondDiv, vbRed);
+    HandLine(m_.NowMinute, MinuteDiv, fore);
+    HandLine(HourIdx, HourDiv, fore);
+    if (m_.NowSecond == m_.OldSecond) return;
+    HandLine(m_.OldSecond, SecondDiv, vbWhite);
+    m_.OldSecond = m_.NowSecond;
+    HandLine(m_.NowSecond, SecondDiv, vbRed);
+    if (m_.NowSecond == 0 && m_.NowMinute != m_.OldMinute) {
+        HandLine(m_.OldMinute, MinuteDiv, vbWhite);
+        m_.OldMinute = m_.NowMinute;
+        HandLine(m_.NowMinute, MinuteDiv, fore);
+    }
+    if (m_.NowMinute == 0 && HourIdx != OldHourIdx) {
+        HandLine(OldHourIdx, HourDiv, vbWhite);
+        OldHourIdx = HourIdx;
+        HandLine(HourIdx, HourDiv, fore);
+    }
+}
+
+void Form1::AnEdgeDraw() {
+    Canvas& c = AnClock->Surface();
+    c.ForeColor = AnEdgeColor;
+    c.Circle(Centre, Centre, 47, AnEdgeColor);
+    c.ForeColor = vbBlack;
+    Refresh();
+}
+
+void Form1::AnClock_DblClick() {
+    if (DispMode != 1) return;
+    for (int k = 1; k <= 6; ++k) {
+        if (AnEdgeColor == EdgePalette[k]) {
+            AnEdgeColor = EdgePalette[k == 6 ? 1 : k + 1];
+            break;
+        }
+    }
+    AnEdgeDraw();
+}
+
+void Form1::mnuAn_Click() {
+    Hide();
+    SetWidth(1800);
+    SetHeight(1950);
+    DispMode = 1;
+    AnClock->SetVisible(true);
+    ShapeAnalog();
+    SetPosition();
+    for (int k = 0; k <= 59; ++k) {
+        HandLine(k, MinuteDiv, vbWhite);
+        HandLine(k, HourDiv, vbWhite);
+    }
+}

@@ -1,0 +1,65 @@
+// The digital face: the rounded black panel with its coloured frame, the time in digit images
+// copied from the strip, and the date with its weekday above them.
+#include "clock/Form1.h"
+
+#include "platform/WinApi.h"
+
+using namespace platform;
+
+void Form1::mnuDigi_Click() {
+    Hide();
+    SetWidth(15.0 * (DigiFaceW + 10));
+    SetHeight(1950);
+    DispMode = 2;
+    AnClock->SetVisible(false);
+    const int ox = GetSystemMetrics(SM_CXDLGFRAME);
+    const int oy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + DigiFaceW, oy + DigiFaceH, DigiRound, DigiRound), true);
+    SetBackColor(vbWhite);
+    DigiEdgeDraw();
+    SetPosition();
+}
+
+void Form1::DigiEdgeDraw() {
+    Canvas& c = Surface();
+    for (int i = 0; i <= 3; ++i) {
+        c.ForeColor = i <= 1 ? DigiEdgeColor : RGB(32 * (i - 2), 32 * (i - 2), 32 * (i - 2));
+        RoundRect(c, i, i, DigiFaceW - i, DigiFaceH - i, DigiRound, DigiRound);
+    }
+    Refresh();
+}
+
+void Form1::DigitalTick() {
+    Canvas& c = Surface();
+    const Canvas& strip = DigiData->Surface();
+    const int h = m_.NowHour, mi = m_.NowMinute, s = m_.NowSecond;
+    const int colon = 140, blank = 154;
+    auto cell = [&](int x, int y, int sx) { BitBlt(c, x, y, DigiW, DigiH, strip, sx, 0, SRCCOPY); };
+    cell(HourX, HourY, h < 10 ? blank : DigiW * (h / 10));
+    cell(HourX + DigiW + DigiGap, HourY, DigiW * (h % 10));
+    cell(DigiX0 + 2 * DigiW + 2 * DigiGap, DigiY0, colon);
+    cell(MinX, MinY, mi < 10 ? 0 : DigiW * (mi / 10));
+    cell(MinX + DigiW + DigiGap, MinY, DigiW * (mi % 10));
+    cell(DigiX0 + 5 * DigiW + 5 * DigiGap, DigiY0, colon);
+    cell(SecX, SecY, s < 10 ? 0 : DigiW * (s / 10));
+    cell(SecX + DigiW + DigiGap, SecY, DigiW * (s % 10));
+
+    c.FillBox(DateX, DateY, DateX + DateW, DateY + DateH, vbBlack);
+    c.SetFont("", 9, true);
+    c.ForeColor = vbYellow;
+    c.CurrentX = DateX;
+    c.CurrentY = DateY;
+    c.Print(std::to_string(m_.NowYear) + "年" + std::to_string(m_.NowMonth) + "月" + std::to_string(m_.NowDay) +
+            "日" + "（" + m_.NowWeekday + "）");
+}
+
+void Form1::Form_DblClick() {
+    if (DispMode != 2) return;
+    for (int k = 1; k <= 5; ++k) {
+        if (DigiEdgeColor == EdgePalette[k]) {
+            DigiEdgeColor = EdgePalette[k == 5 ? 1 : k + 1];
+            break;
+        }
+    }
+    DigiEdgeDraw();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The clock's main window: start-up, the 50 ms tick, the dial point table, the analog and
+// digital faces, the window's shape and place, the drag, the pop-up menu and the end.
+#include "app/Shell.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <memory>
+#include <string>
+
+class Form1 : public platform::Form {
+public:
+    explicit Form1(Shell& shell);
+    ~Form1() override;
+
+    // Start-up and the tick.
+    void Form_Load();
+    void Timer1_Timer();
+
+    // Dial point table, filled once by start-up: rows 0..59, columns 1 (x) and 2 (y).
+    void SecDataSet();
+    int SecData[60][3] = {};
+
+    // Placement.
+    void SetPosition();
+    void MostFront();
+    void MS_Move(int Button, double X, double Y);
+
+    // Analog face.
+    void DrawFirstHands();
+    void AnalogTick();
+    void AnEdgeDraw();
+    void AnClock_DblClick();
+    void mnuAn_Click();
+
+    // Digital face.
+    void mnuDigi_Click();
+    void DigiEdgeDraw();
+    void DigitalTick();
+
+    // Menu commands.
+    void mnuSetPos_Click();
+    void mnuCal_Click();
+    void mnuTimer_Click();
+    void mnuEnd_Click();
+    // The unload that ends the program: the farewell box, then the end.
+    void Form_Unload();
+
+    // Events.
+    void Form_MouseDown(int button, double x, double y) override;
+    void Form_MouseMove(int button, double x, double y) override;
+    void Form_DblClick() override;
+    void Form_QueryClose() override;
+
+    // The hand-point of row k shortened by divisor d, as the line drawing receives it.
+    struct HandPt {
+        float x, y;
+    };
+    HandPt HandPoint(int k, double d) const;
+
+    // State and constants.
+    int HourIdx = 0;
+    int OldHourIdx = 0;
+    int DispMode = 1;
+    int DigiX0 = 0, DigiY0 = 0;
+    int HourX = 0, HourY = 0, MinX = 0, MinY = 0, SecX = 0, SecY = 0;
+    int DigiH = 0, DigiW = 0, DigiFaceH = 0, DigiFaceW = 0, DigiRound = 0, DigiGap = 0;
+    int DateX = 0, DateY = 0, DateW = 0, DateH = 0;
+    double OldMouseX = 0, OldMouseY = 0;
+    platform::Color DigiEdgeColor = 0;
+    platform::Color AnEdgeColor = 0;
+    platform::Color EdgePalette[7] = {}; // entries 1..6
+
+    // Controls.
+    std::unique_ptr<platform::PictureBox> AnClock;
+    std::unique_ptr<platform::PictureBox> DigiData;
+    std::unique_ptr<platform::Timer> Timer1;
+    std::unique_ptr<platform::PopupMenu> mnuMenu;
+
+    Shell& shell() { return shell_; }
+
+private:
+    void BuildMenu();
+    void ShapeAnalog();
+    void HandLine(int k, double d, platform::Color c);
+    static int Reduce12(int h);
+    static int HourIndex(int h12, int m);
+    static std::string CaptionOf(int h, int m, int s);
+
+    Shell& shell_;
+    Module1& m_;
+    bool unloading_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A persistent backing image with the drawing state of a window or picture area: fore colour,
+// fill colour and style, font, current point. Every drawing call goes into the image; the
+// owner repaints the screen from it, and only the part that changed since the last refresh.
+#include "Color.h"
+
+#include <memory>
+#include <string>
+
+class QImage;
+class QFont;
+
+namespace platform {
+
+// A rectangle of pixels [l, r) x [t, b); empty when r <= l or b <= t.
+struct PixelRect {
+    int l = 0, t = 0, r = 0, b = 0;
+    bool Empty() const { return r <= l || b <= t; }
+    void Unite(int x0, int y0, int x1, int y1);
+};
+
+class Canvas {
+public:
+    Canvas(int width, int height, Color back);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int ImageWidth() const;
+    int ImageHeight() const;
+    // Grows the image (never shrinks it), keeping what is drawn; new pixels take the back colour.
+    void EnsureSize(int width, int height);
+
+    // Drawing state.
+    Color ForeColor = vbBlack;
+    Color FillColor = vbBlack;
+    bool FillSolid = false;
+    double CurrentX = 0;
+    double CurrentY = 0;
+    Color BackColor() const { return back_; }
+    // Setting the back colour clears the whole image to it.
+    void SetBackColor(Color c);
+    // The font for Print: a face name ("" is the default user-interface face), a size in points
+    // (meant at 96 dots per inch) and the weight.
+    void SetFont(const std::string& face, double points, bool bold);
+
+    // Lines between real points, both ends included, in the fore colour or a given one.
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, Color c);
+    // A filled box, both corners included.
+    void FillBox(double x1, double y1, double x2, double y2, Color c);
+    // A one-pixel circle outline.
+    void Circle(double cx, double cy, double r, Color c);
+    // A rounded rectangle [l, r) x [t, b) with corner ellipse w x h: the outline in the fore
+    // colour, filled with the fill colour when the fill is solid.
+    void RoundRect(int l, int t, int r, int b, int w, int h);
+    // Text in the fore colour with its top-left corner at the current point, without a
+    // background of its own.
+    void Print(const std::string& text);
+    // Copies a block of another canvas's image into this one.
+    void CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy);
+    // Replaces the image content with a picture, placed at (0, 0) over the back colour.
+    void SetPicture(const QImage& picture);
+
+    Color Point(int x, int y) const;
+    const QImage& Image() const;
+    QImage& Image();
+
+    // The part drawn since the last call, which a refresh puts on the screen.
+    PixelRect TakeDirty();
+    void MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Unite(x0, y0, x1, y1); }
+    void MarkAllDirty();
+
+private:
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<QFont> font_;
+    int fontAscent_ = 0;
+    bool fontSet_ = false;
+    std::string fontFace_;
+    double fontPoints_ = 0;
+    bool fontBold_ = false;
+    Color back_;
+    PixelRect dirty_;
+};
+
+} // namespace platform

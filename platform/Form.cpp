@@ -1,0 +1,329 @@
+#include "Form.h"
+
+#include "Platform.h"
+#include "Twips.h"
+#include "WinApi.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int ButtonsOf(Qt::MouseButtons b) {
+    int v = 0;
+    if (b & Qt::LeftButton) v |= vbLeftButton;
+    if (b & Qt::RightButton) v |= vbRightButton;
+    if (b & Qt::MiddleButton) v |= vbMiddleButton;
+    return v;
+}
+
+int ButtonOf(Qt::MouseButton b) { return ButtonsOf(Qt::MouseButtons(b)); }
+
+QRegion ToQRegion(const Region& r) {
+    QRegion q;
+    for (const Span& s : r.Spans()) q += QRect(s.x0, s.y, s.x1 - s.x0, 1);
+    return q;
+}
+
+// The client area of a form or a picture area: paints its canvas and passes mouse events on.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, Canvas& canvas, Container& owner) : QWidget(parent), canvas_(canvas), owner_(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        // Moves without a button must reach the drag rule, which follows the pointer.
+        setMouseTracking(true);
+    }
+    std::function<void(int, double, double)> down, move;
+    std::function<void()> dbl;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), canvas_.Image(), r);
+    }
+    // Positions are measured from where the client area was last placed, so the drag rule
+    // sees the same arithmetic however late the window system carries out a move.
+    QPointF ClientPos(QMouseEvent* e) const {
+        const QPointF g = e->globalPosition();
+        return {g.x() - owner_.ScreenClientX(), g.y() - owner_.ScreenClientY()};
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPointF p = ClientPos(e);
+        if (down) down(ButtonOf(e->button()), p.x(), p.y());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const QPointF p = ClientPos(e);
+        if (move) move(ButtonsOf(e->buttons()), p.x(), p.y());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) {
+            if (dbl) dbl();
+        } else {
+            mousePressEvent(e);
+        }
+    }
+
+private:
+    Canvas& canvas_;
+    Container& owner_;
+};
+
+class TopWindow : public QWidget {
+public:
+    TopWindow(Qt::WindowFlags flags, Form& form) : QWidget(nullptr, flags), form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        // The form decides what a close request does; the native window never closes itself.
+        e->ignore();
+        form_.Form_QueryClose();
+    }
+
+private:
+    Form& form_;
+};
+
+// Window-manager decoration of a tool window: thin frame, small caption, and a menu bar row.
+constexpr int ToolFrame = 3;
+constexpr int ToolCaption = 17;
+constexpr int ToolMenuRow = 17;
+
+} // namespace
+
+bool Region::Contains(int x, int y) const {
+    for (const Span& s : spans_)
+        if (s.y == y && x >= s.x0 && x < s.x1) return true;
+    return false;
+}
+
+PixelRect Region::Bounds() const {
+    PixelRect r;
+    for (const Span& s : spans_) r.Unite(s.x0, s.y, s.x1, s.y + 1);
+    return r;
+}
+
+bool Region::operator==(const Region& o) const {
+    if (spans_.size() != o.spans_.size()) return false;
+    for (std::size_t i = 0; i < spans_.size(); ++i)
+        if (spans_[i].y != o.spans_[i].y || spans_[i].x0 != o.spans_[i].x0 || spans_[i].x1 != o.spans_[i].x1)
+            return false;
+    return true;
+}
+
+struct Form::Native {
+    std::unique_ptr<TopWindow> window;
+    ClientArea* client = nullptr;
+    QWidget* menuBar = nullptr;
+};
+
+Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
+    ++live_;
+    Qt::WindowFlags flags = Qt::Window;
+    if (style.shaped) {
+        flags |= Qt::FramelessWindowHint;
+    } else if (style.toolWindow) {
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    }
+    if (style.topmost) flags |= Qt::WindowStaysOnTopHint;
+    native_ = std::make_unique<Native>();
+    native_->window = std::make_unique<TopWindow>(flags, *this);
+    native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
+    native_->window->setWindowTitle(QString());
+    native_->client = new ClientArea(native_->window.get(), surface_, *this);
+    native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
+    native_->client->move = [this](int b, double x, double y) { Form_MouseMove(b, x, y); };
+    native_->client->dbl = [this] { Form_DblClick(); };
+}
+
+Form::~Form() {
+    --live_;
+    // Pictures are destroyed by their owners before the form; drop any that remain.
+    pictures_.clear();
+    native_->window->hide();
+}
+
+void Form::SetLeft(double twips) {
+    left_ = twips;
+    ApplyGeometry();
+}
+void Form::SetTop(double twips) {
+    top_ = twips;
+    ApplyGeometry();
+}
+void Form::SetWidth(double twips) {
+    width_ = twips;
+    ApplyGeometry();
+}
+void Form::SetHeight(double twips) {
+    height_ = twips;
+    ApplyGeometry();
+}
+void Form::Move(double left, double top, double width, double height) {
+    left_ = left, top_ = top, width_ = width, height_ = height;
+    ApplyGeometry();
+}
+
+int Form::ClientOriginX() const {
+    return style_.shaped ? GetSystemMetrics(SM_CXDLGFRAME) : ToolFrame;
+}
+int Form::ClientOriginY() const {
+    if (style_.shaped) return GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    return ToolFrame + ToolCaption + (style_.menuBar ? ToolMenuRow : 0);
+}
+int Form::ClientWidthPx() const { return std::max(0, TwipsToPixels(width_) - ClientOriginX() - ToolFrame); }
+int Form::ClientHeightPx() const {
+    const int bottom = style_.shaped ? GetSystemMetrics(SM_CYDLGFRAME) : ToolFrame;
+    return std::max(0, TwipsToPixels(height_) - ClientOriginY() - bottom);
+}
+
+void Form::ApplyGeometry() {
+    const int x = TwipsToPixels(left_), y = TwipsToPixels(top_);
+    const int cw = ClientWidthPx(), ch = ClientHeightPx();
+    surface_.EnsureSize(std::max(cw, 1), std::max(ch, 1));
+    TopWindow* w = native_->window.get();
+    if (style_.shaped) {
+        // The native window is the whole outer rectangle; the frame is emulated.
+        w->setGeometry(x, y, std::max(TwipsToPixels(width_), 1), std::max(TwipsToPixels(height_), 1));
+        native_->client->setGeometry(ClientOriginX(), ClientOriginY(), cw, ch);
+    } else {
+        // The window manager draws the frame; the native window is what lies inside it.
+        const int menuH = native_->menuBar ? native_->menuBar->sizeHint().height() : 0;
+        w->setFixedSize(std::max(cw, 1), std::max(ch + menuH, 1));
+        w->move(x, y);
+        if (native_->menuBar) native_->menuBar->setGeometry(0, 0, cw, menuH);
+        native_->client->setGeometry(0, menuH, cw, ch);
+    }
+}
+
+void Form::SetCaption(const std::string& text) {
+    if (text == caption_) return;
+    caption_ = text;
+    native_->window->setWindowTitle(QString::fromStdString(text));
+}
+
+void Form::SetIcon(const std::string& resource) {
+    native_->window->setWindowIcon(QIcon(QString::fromStdString(resource)));
+}
+
+void Form::Show() {
+    visible_ = true;
+    native_->window->show();
+}
+
+void Form::Hide() {
+    visible_ = false;
+    native_->window->hide();
+}
+
+void Form::Refresh() {
+    const PixelRect d = surface_.TakeDirty();
+    if (!d.Empty()) native_->client->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
+    for (PictureBox* p : pictures_) p->Refresh();
+}
+
+QWidget* Form::ClientWidget() { return native_->client; }
+QWidget* Form::NativeWindow() { return native_->window.get(); }
+
+double Form::ScreenClientX() const {
+    return TwipsToPixels(left_) + (style_.shaped ? ClientOriginX() : 0);
+}
+double Form::ScreenClientY() const {
+    return TwipsToPixels(top_) + (style_.shaped ? ClientOriginY() : 0);
+}
+
+void Form::AddPicture(PictureBox* p) { pictures_.push_back(p); }
+void Form::RemovePicture(PictureBox* p) { pictures_.erase(std::remove(pictures_.begin(), pictures_.end(), p), pictures_.end()); }
+
+void Form::ApplyRegion(Region r, bool redraw) {
+    region_ = std::move(r);
+    hasRegion_ = true;
+    native_->window->setMask(ToQRegion(region_));
+    if (redraw) native_->window->update();
+}
+
+void Form::ApplyTopmost(int xPx, int yPx, int wPx, int hPx) {
+    left_ = double(xPx) * TwipsPerPixel;
+    top_ = double(yPx) * TwipsPerPixel;
+    width_ = double(wPx) * TwipsPerPixel;
+    height_ = double(hPx) * TwipsPerPixel;
+    ApplyGeometry();
+    topmostSet_ = true;
+    Show();
+    native_->window->raise();
+}
+
+void Form::AttachMenuBar(QWidget* bar) {
+    native_->menuBar = bar;
+    ApplyGeometry();
+}
+
+struct PictureBox::Native {
+    ClientArea* widget = nullptr;
+};
+
+PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
+    : form_(form), parent_(parent), left_(left), top_(top), width_(width), height_(height),
+      surface_(std::max(width, 1), std::max(height, 1), back) {
+    native_ = std::make_unique<Native>();
+    native_->widget = new ClientArea(parent.ClientWidget(), surface_, *this);
+    native_->widget->setGeometry(left, top, width, height);
+    native_->widget->down = [this](int b, double x, double y) {
+        if (OnMouseDown) OnMouseDown(b, x, y);
+    };
+    native_->widget->move = [this](int b, double x, double y) {
+        if (OnMouseMove) OnMouseMove(b, x, y);
+    };
+    native_->widget->dbl = [this] {
+        if (OnDblClick) OnDblClick();
+    };
+    native_->widget->show();
+    form_.AddPicture(this);
+}
+
+PictureBox::~PictureBox() {
+    form_.RemovePicture(this);
+    delete native_->widget;
+}
+
+void PictureBox::Move(int left, int top, int width, int height) {
+    left_ = left, top_ = top, width_ = width, height_ = height;
+    surface_.EnsureSize(std::max(width, 1), std::max(height, 1));
+    native_->widget->setGeometry(left, top, width, height);
+}
+
+void PictureBox::SetVisible(bool v) {
+    visible_ = v;
+    native_->widget->setVisible(v);
+}
+
+void PictureBox::SetToolTip(const std::string& text) { native_->widget->setToolTip(QString::fromStdString(text)); }
+std::string PictureBox::ToolTip() const { return native_->widget->toolTip().toStdString(); }
+
+void PictureBox::SetPicture(const std::string& resource) {
+    surface_.SetPicture(QImage(QString::fromStdString(resource)));
+}
+
+void PictureBox::Refresh() {
+    const PixelRect d = surface_.TakeDirty();
+    if (!d.Empty()) native_->widget->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
+}
+
+QWidget* PictureBox::ClientWidget() { return native_->widget; }
+double PictureBox::ScreenClientX() const { return parent_.ScreenClientX() + left_; }
+double PictureBox::ScreenClientY() const { return parent_.ScreenClientY() + top_; }
+
+} // namespace platform

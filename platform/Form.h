@@ -1,0 +1,205 @@
+#pragma once
+// Top-level windows and picture areas with persistent backing images. Outer geometry is kept
+// in twips (frame included), drawing in client pixels.
+#include "Canvas.h"
+#include "Raster.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class Platform;
+class PictureBox;
+class Form;
+
+// Mouse buttons as the handlers receive them, added together for the buttons held.
+enum : int {
+    vbLeftButton = 1,
+    vbRightButton = 2,
+    vbMiddleButton = 4,
+};
+
+// A window region: the set of pixels, in window coordinates (origin at the outer top-left
+// corner, frame included), that stay visible.
+class Region {
+public:
+    Region() { ++live_; }
+    explicit Region(std::vector<Span> spans) : spans_(std::move(spans)) { ++live_; }
+    Region(const Region& o) : spans_(o.spans_) { ++live_; }
+    Region(Region&& o) noexcept : spans_(std::move(o.spans_)) { ++live_; }
+    Region& operator=(const Region& o) = default;
+    Region& operator=(Region&& o) noexcept = default;
+    ~Region() { --live_; }
+
+    const std::vector<Span>& Spans() const { return spans_; }
+    bool Contains(int x, int y) const;
+    bool Empty() const { return spans_.empty(); }
+    // The smallest rectangle holding every pixel of the region.
+    PixelRect Bounds() const;
+    bool operator==(const Region& o) const;
+
+    static long Live() { return live_; }
+
+private:
+    std::vector<Span> spans_;
+    static inline long live_ = 0;
+};
+
+// Something that holds child controls: a form's client area or a picture area.
+class Container {
+public:
+    virtual ~Container() = default;
+    virtual QWidget* ClientWidget() = 0;
+    // The screen position, in pixels, of the client origin as last set (not as the window
+    // system reports it, which lags behind a move on X11).
+    virtual double ScreenClientX() const = 0;
+    virtual double ScreenClientY() const = 0;
+};
+
+struct FormStyle {
+    // The native window covers the whole outer rectangle without decoration; the client area
+    // starts at the frame metrics, and a window region cuts the emulated frame away.
+    bool shaped = false;
+    // Window-manager decoration with a small caption holding only a close box, and no
+    // task-bar button.
+    bool toolWindow = false;
+    // Stays above other windows (set when the window is created).
+    bool topmost = false;
+    // Has a menu bar above its client area.
+    bool menuBar = false;
+};
+
+class Form : public Container {
+public:
+    Form(Platform& env, FormStyle style);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Outer position and size in twips. They read back what was last set.
+    double Left() const { return left_; }
+    double Top() const { return top_; }
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    void SetLeft(double twips);
+    void SetTop(double twips);
+    void SetWidth(double twips);
+    void SetHeight(double twips);
+    void Move(double left, double top, double width, double height);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& text);
+    void SetIcon(const std::string& resource);
+
+    void Show();
+    void Hide();
+    bool Visible() const { return visible_; }
+    bool Topmost() const { return topmostSet_; }
+
+    // The client area's persistent image and drawing state.
+    Canvas& Surface() { return surface_; }
+    const Canvas& Surface() const { return surface_; }
+    // Clears the client image to the colour.
+    void SetBackColor(Color c) { surface_.SetBackColor(c); }
+    // Puts what was drawn since the last refresh on the screen: this window and its pictures.
+    void Refresh();
+
+    const Region& WindowRegion() const { return region_; }
+    bool HasRegion() const { return hasRegion_; }
+
+    // The client area's origin in window coordinates: the emulated frame and caption.
+    int ClientOriginX() const;
+    int ClientOriginY() const;
+    int ClientWidthPx() const;
+    int ClientHeightPx() const;
+
+    Platform& Env() { return env_; }
+
+    // Event handlers.
+    virtual void Form_MouseDown(int button, double x, double y) { (void)button, (void)x, (void)y; }
+    virtual void Form_MouseMove(int button, double x, double y) { (void)button, (void)x, (void)y; }
+    virtual void Form_DblClick() {}
+    // A close request from the window system; the window stays unless the handler acts.
+    virtual void Form_QueryClose() {}
+
+    // Layer internals.
+    QWidget* ClientWidget() override;
+    QWidget* NativeWindow();
+    double ScreenClientX() const override;
+    double ScreenClientY() const override;
+    void AddPicture(PictureBox* p);
+    void RemovePicture(PictureBox* p);
+    void ApplyRegion(Region r, bool redraw);
+    void ApplyTopmost(int xPx, int yPx, int wPx, int hPx);
+    void PaintClient(QWidget* w, const PixelRect& area);
+    void AttachMenuBar(QWidget* bar);
+
+    static long Live() { return live_; }
+
+private:
+    void ApplyGeometry();
+
+    Platform& env_;
+    FormStyle style_;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::string caption_;
+    bool visible_ = false;
+    bool topmostSet_ = false;
+    Region region_;
+    bool hasRegion_ = false;
+    Canvas surface_;
+    std::vector<PictureBox*> pictures_;
+    struct Native;
+    std::unique_ptr<Native> native_;
+    static inline long live_ = 0;
+};
+
+// A child picture area with its own persistent image, placed in pixels in its container.
+class PictureBox : public Container {
+public:
+    PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back);
+    ~PictureBox() override;
+    PictureBox(const PictureBox&) = delete;
+    PictureBox& operator=(const PictureBox&) = delete;
+
+    void Move(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetVisible(bool v);
+    bool Visible() const { return visible_; }
+    void SetToolTip(const std::string& text);
+    std::string ToolTip() const;
+    // Loads an embedded picture into the image at its top-left corner.
+    void SetPicture(const std::string& resource);
+
+    Canvas& Surface() { return surface_; }
+    const Canvas& Surface() const { return surface_; }
+    void Refresh();
+
+    // Event handlers, set by the owning form.
+    std::function<void(int button, double x, double y)> OnMouseDown;
+    std::function<void(int button, double x, double y)> OnMouseMove;
+    std::function<void()> OnDblClick;
+
+    QWidget* ClientWidget() override;
+    double ScreenClientX() const override;
+    double ScreenClientY() const override;
+
+private:
+    Form& form_;
+    Container& parent_;
+    int left_, top_, width_, height_;
+    bool visible_ = true;
+    Canvas surface_;
+    struct Native;
+    std::unique_ptr<Native> native_;
+};
+
+} // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// The program's environment: the local clock, the screen, message boxes, timers and the end
+// of the program. The real one speaks to Qt and the system clock; the test one (TestPlatform.h)
+// lets a test set the time, fire the timers by hand, answer message boxes from a script and
+// see that the program ended.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One reading of the local clock: date, time and weekday all come from the same instant.
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+    int weekday = 0; // 1..7, Sunday is 1
+};
+
+// Message box flags and answers, as the forms spell them.
+enum : int {
+    MB_OK = 0x0000,
+    MB_YESNO = 0x0004,
+    MB_ICONERROR = 0x0010,
+    MB_SETFOREGROUND = 0x10000,
+};
+enum : int {
+    IDOK = 1,
+    IDYES = 6,
+    IDNO = 7,
+};
+
+// What a message box showed: recorded by the test responder.
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    int flags = 0;
+    int answer = 0;
+};
+
+class Timer;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The local date and time, read once.
+    virtual LocalTime Now() = 0;
+
+    // The screen's size in logical pixels.
+    virtual int ScreenWidthPx() = 0;
+    virtual int ScreenHeightPx() = 0;
+
+    // Shows a modal message box (modal to the whole program, ticks go on) and returns the
+    // button pressed: IDOK, IDYES or IDNO.
+    virtual int MsgBox(const std::string& text, int flags, const std::string& caption) = 0;
+
+    // Ends the whole program at once.
+    virtual void EndProgram(int code) = 0;
+
+    // Whether timers run on their own (real) or only when a test fires them.
+    virtual bool TimersRunThemselves() const = 0;
+
+    // Timers register themselves so that a test can fire every enabled one.
+    void RegisterTimer(Timer* t);
+    void UnregisterTimer(Timer* t);
+    const std::vector<Timer*>& Timers() const { return timers_; }
+
+private:
+    std::vector<Timer*> timers_;
+};
+
+// The platform of the running program: the system clock, the real screen, Qt message boxes.
+class QtPlatform : public Platform {
+public:
+    LocalTime Now() override;
+    int ScreenWidthPx() override;
+    int ScreenHeightPx() override;
+    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
+    void EndProgram(int code) override;
+    bool TimersRunThemselves() const override { return true; }
+};
+
+// Reads the system's local clock once.
+LocalTime SystemLocalTime();
+
+} // namespace platform

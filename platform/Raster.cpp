@@ -1,0 +1,182 @@
+#include "Raster.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+inline void Put(QImage& img, int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
+    reinterpret_cast<QRgb*>(img.scanLine(y))[x] = 0xFF000000u | c;
+}
+
+inline void PutRun(QImage& img, int y, int x0, int x1, Color c) {
+    if (y < 0 || y >= img.height()) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, img.width());
+    if (x0 >= x1) return;
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    std::fill(row + x0, row + x1, QRgb(0xFF000000u | c));
+}
+
+// Half the width of an ellipse of half-axes (a, b) at a vertical distance dy from its centre.
+inline double HalfWidth(double a, double b, double dy) {
+    if (b <= 0.0) return 0.0;
+    double q = 1.0 - (dy * dy) / (b * b);
+    return q > 0.0 ? a * std::sqrt(q) : -1.0;
+}
+
+} // namespace
+
+int PixelOf(double v) { return int(std::floor(v)); }
+
+std::vector<Span> EllipseSpans(int l, int t, int r, int b) {
+    std::vector<Span> spans;
+    if (r <= l || b <= t) return spans;
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    const double a = (r - l) / 2.0, bb = (b - t) / 2.0;
+    spans.reserve(std::size_t(b - t));
+    for (int y = t; y < b; ++y) {
+        double hw = HalfWidth(a, bb, y + 0.5 - cy);
+        if (hw < 0.0) continue;
+        // A pixel is inside when its centre x + 0.5 lies within (cx - hw, cx + hw).
+        int x0 = int(std::ceil(cx - hw - 0.5));
+        int x1 = int(std::floor(cx + hw - 0.5)) + 1;
+        x0 = std::max(x0, l);
+        x1 = std::min(x1, r);
+        if (x0 < x1) spans.push_back({y, x0, x1});
+    }
+    return spans;
+}
+
+std::vector<Span> RoundRectSpans(int l, int t, int r, int b, int w, int h) {
+    std::vector<Span> spans;
+    if (r <= l || b <= t) return spans;
+    w = std::clamp(w, 0, r - l);
+    h = std::clamp(h, 0, b - t);
+    const double a = w / 2.0, bb = h / 2.0;
+    spans.reserve(std::size_t(b - t));
+    for (int y = t; y < b; ++y) {
+        const double py = y + 0.5;
+        double dy = 0.0;
+        if (py < t + bb) dy = (t + bb) - py;
+        else if (py > b - bb) dy = py - (b - bb);
+        int x0 = l, x1 = r;
+        if (dy > 0.0) {
+            double hw = HalfWidth(a, bb, dy);
+            if (hw < 0.0) continue;
+            // The corner ellipses are centred a pixels inside the left and right edges.
+            x0 = std::max(l, int(std::ceil(l + a - hw - 0.5)));
+            x1 = std::min(r, int(std::floor(r - a + hw - 0.5)) + 1);
+        }
+        if (x0 < x1) spans.push_back({y, x0, x1});
+    }
+    return spans;
+}
+
+void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c) {
+    int x = PixelOf(x1), y = PixelOf(y1);
+    const int xe = PixelOf(x2), ye = PixelOf(y2);
+    const int dx = std::abs(xe - x), sx = x < xe ? 1 : -1;
+    const int dy = -std::abs(ye - y), sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        Put(img, x, y, c);
+        if (x == xe && y == ye) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void RasterCircle(QImage& img, double cxr, double cyr, double rr, Color c) {
+    const int cx = PixelOf(cxr), cy = PixelOf(cyr);
+    const int r = int(std::lround(rr));
+    if (r <= 0) {
+        Put(img, cx, cy, c);
+        return;
+    }
+    int x = r, y = 0, err = 1 - r;
+    while (x >= y) {
+        Put(img, cx + x, cy + y, c);
+        Put(img, cx + y, cy + x, c);
+        Put(img, cx - y, cy + x, c);
+        Put(img, cx - x, cy + y, c);
+        Put(img, cx - x, cy - y, c);
+        Put(img, cx - y, cy - x, c);
+        Put(img, cx + y, cy - x, c);
+        Put(img, cx + x, cy - y, c);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+}
+
+void RasterFillBox(QImage& img, double x1, double y1, double x2, double y2, Color c) {
+    int l = PixelOf(x1), t = PixelOf(y1), r = PixelOf(x2), b = PixelOf(y2);
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    for (int y = t; y <= b; ++y) PutRun(img, y, l, r + 1, c);
+}
+
+void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled, Color fill) {
+    const std::vector<Span> spans = RoundRectSpans(l, t, r, b, w, h);
+    if (spans.empty()) return;
+    // A pixel of the shape is on the outline when one of its four neighbours is outside.
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        const bool edgeRow = i == 0 || i + 1 == spans.size();
+        if (edgeRow) {
+            PutRun(img, s.y, s.x0, s.x1, pen);
+            continue;
+        }
+        const Span& up = spans[i - 1];
+        const Span& down = spans[i + 1];
+        // Outline pixels at the left and right of this row: those not covered above or below.
+        int leftEnd = std::max({s.x0 + 1, up.x0, down.x0});
+        int rightStart = std::min({s.x1 - 1, up.x1, down.x1});
+        if (leftEnd > rightStart) {
+            PutRun(img, s.y, s.x0, s.x1, pen);
+            continue;
+        }
+        PutRun(img, s.y, s.x0, leftEnd, pen);
+        PutRun(img, s.y, rightStart, s.x1, pen);
+        if (filled) PutRun(img, s.y, leftEnd, rightStart, fill);
+    }
+}
+
+void RasterCopy(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
+    for (int j = 0; j < h; ++j) {
+        const int ty = dy + j, fy = sy + j;
+        if (ty < 0 || ty >= dst.height() || fy < 0 || fy >= src.height()) continue;
+        int x0 = 0, x1 = w;
+        x0 = std::max({x0, -dx, -sx});
+        x1 = std::min({x1, dst.width() - dx, src.width() - sx});
+        if (x0 >= x1) continue;
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(fy)) + sx;
+        QRgb* to = reinterpret_cast<QRgb*>(dst.scanLine(ty)) + dx;
+        std::copy(from + x0, from + x1, to + x0);
+    }
+}
+
+Color RasterPixel(const QImage& img, int x, int y) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return 0;
+    return Color(img.pixel(x, y) & 0xFFFFFFu);
+}
+
+} // namespace platform

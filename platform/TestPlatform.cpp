@@ -1,0 +1,71 @@
+#include "TestPlatform.h"
+
+#include "Controls.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+using namespace std::chrono;
+
+LocalTime FromEpochMs(long long ms) {
+    const long long dayMs = 86400000LL;
+    long long days = ms >= 0 ? ms / dayMs : -((-ms + dayMs - 1) / dayMs);
+    long long rest = ms - days * dayMs;
+    const sys_days sd{std::chrono::days(days)};
+    const year_month_day ymd{sd};
+    const weekday wd{sd};
+    LocalTime t;
+    t.year = int(ymd.year());
+    t.month = int(unsigned(ymd.month()));
+    t.day = int(unsigned(ymd.day()));
+    t.hour = int(rest / 3600000);
+    t.minute = int(rest / 60000 % 60);
+    t.second = int(rest / 1000 % 60);
+    t.millisecond = int(rest % 1000);
+    t.weekday = int(wd.c_encoding()) + 1; // Sunday is 1
+    return t;
+}
+} // namespace
+
+TestPlatform::TestPlatform() { SetTime(2001, 9, 15, 12, 0, 0); }
+
+void TestPlatform::SetTime(int y, int mo, int d, int h, int mi, int s, int ms) {
+    const sys_days sd{year{y} / month{unsigned(mo)} / day{unsigned(d)}};
+    epochMs_ = (long long)sd.time_since_epoch().count() * 86400000LL + h * 3600000LL + mi * 60000LL + s * 1000LL + ms;
+    now_ = FromEpochMs(epochMs_);
+}
+
+void TestPlatform::Advance(long long ms) {
+    epochMs_ += ms;
+    now_ = FromEpochMs(epochMs_);
+}
+
+int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& caption) {
+    MessageBoxRecord r{text, caption, flags, 0};
+    if (!script_.empty()) {
+        r.answer = script_.front();
+        script_.pop_front();
+    } else {
+        r.answer = (flags & MB_YESNO) ? IDNO : IDOK;
+    }
+    boxes.push_back(r);
+    ++openBoxes;
+    if (whileOpen) whileOpen(r);
+    --openBoxes;
+    return r.answer;
+}
+
+void TestPlatform::Tick() {
+    // A copy: a tick may create or destroy timers.
+    const std::vector<Timer*> timers = Timers();
+    for (Timer* t : timers) t->Fire();
+}
+
+void TestPlatform::Step(long long ms) {
+    Advance(ms);
+    Tick();
+}
+
+} // namespace platform

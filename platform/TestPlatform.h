@@ -1,0 +1,59 @@
+#pragma once
+// The test seams: a clock the test sets and advances, a fixed screen, timers fired by hand,
+// message boxes answered from a script (and able to run ticks while "open"), and a record of
+// the program's end.
+#include "Platform.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TestPlatform : public Platform {
+public:
+    TestPlatform();
+
+    // The clock: set to a local date and time (the weekday follows from the date).
+    void SetTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+    void Advance(long long milliseconds);
+    LocalTime Now() override { return now_; }
+
+    int ScreenWidthPx() override { return screenW_; }
+    int ScreenHeightPx() override { return screenH_; }
+    void SetScreen(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
+
+    // Message boxes: each is recorded; its answer comes from the script, else OK for an OK
+    // box and No for a question. While a box is "open", whileOpen runs (for example ticks).
+    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
+    void Answer(int id) { script_.push_back(id); }
+    std::vector<MessageBoxRecord> boxes;
+    std::function<void(const MessageBoxRecord&)> whileOpen;
+    int openBoxes = 0;
+
+    void EndProgram(int code) override {
+        ended = true;
+        endCode = code;
+    }
+    bool ended = false;
+    int endCode = -1;
+
+    bool TimersRunThemselves() const override { return false; }
+
+    // Fires every enabled timer once.
+    void Tick();
+    // Advances the clock by `milliseconds` and fires the timers once.
+    void Step(long long milliseconds);
+
+private:
+    LocalTime now_;
+    long long epochMs_ = 0;
+    int screenW_ = 1920, screenH_ = 1080;
+    std::deque<int> script_;
+};
+
+} // namespace platform
