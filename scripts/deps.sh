@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the clock need, when any
+# is missing. Sourced by run.sh and test.sh; uses sudo when not run as root.
+set -euo pipefail
+
+velmo_packages_build=(
+    cmake g++ make pkg-config
+    qt6-base-dev libgl-dev
+    fonts-ipafont-gothic
+)
+velmo_packages_test=(
+    libgtest-dev googletest libbenchmark-dev
+    clang libclang-rt-dev
+    xvfb openbox xdotool x11-utils x11-apps imagemagick
+    faketime libfaketime
+    desktop-file-utils dpkg-dev file
+)
+
+velmo_install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
