@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -55,7 +56,9 @@ void Canvas::SetFont(const std::string& face, double points, bool bold) {
     if (fontSet_ && face == fontFace_ && points == fontPoints_ && bold == fontBold_) return;
     fontSet_ = true, fontFace_ = face, fontPoints_ = points, fontBold_ = bold;
     *font_ = MakeFont(face, points, bold);
-    fontAscent_ = QFontMetrics(*font_).ascent();
+    // The text's top-left corner is the top of its line: the baseline lies the font's ascent
+    // below it, rounded down, so a 12-pixel face keeps its ink within 12 rows.
+    fontAscent_ = int(std::floor(QFontMetricsF(*font_).ascent()));
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }

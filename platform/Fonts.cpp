@@ -27,6 +27,9 @@ QFont MakeFont(const std::string& face, double points, bool bold) {
     f.setBold(bold);
     // Text is drawn without smoothing so that the same text always paints the same pixels.
     f.setStyleStrategy(QFont::NoAntialias);
+    // Unhinted outlines keep a 12-pixel bold face within 11 rows, the height of the band that
+    // clears the digital face's date.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 

@@ -221,12 +221,35 @@ void Form::SetIcon(const std::string& resource) {
 
 void Form::Show() {
     visible_ = true;
-    native_->window->show();
+    ScheduleVisibility();
 }
 
 void Form::Hide() {
     visible_ = false;
-    native_->window->hide();
+    ScheduleVisibility();
+}
+
+// The native window follows the form's visibility once the handler that changed it has
+// returned. A hide and a show within one handler (moving to the corner, switching faces) then
+// never unmaps the window: an unmap makes the window manager drop the window's stacking
+// state, and a map right behind it can lose the race and come back without staying on top.
+void Form::ScheduleVisibility() {
+    if (visibilityPending_) return;
+    visibilityPending_ = true;
+    QMetaObject::invokeMethod(
+        native_->window.get(), [this] { SyncVisibility(); }, Qt::QueuedConnection);
+}
+
+void Form::SyncVisibility() {
+    visibilityPending_ = false;
+    QWidget* w = native_->window.get();
+    if (w->isVisible() == visible_) return;
+    if (visible_) {
+        w->show();
+        if (topmostSet_) w->raise();
+    } else {
+        w->hide();
+    }
 }
 
 void Form::Refresh() {
@@ -263,7 +286,6 @@ void Form::ApplyTopmost(int xPx, int yPx, int wPx, int hPx) {
     ApplyGeometry();
     topmostSet_ = true;
     Show();
-    native_->window->raise();
 }
 
 void Form::AttachMenuBar(QWidget* bar) {

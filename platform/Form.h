@@ -143,12 +143,15 @@ public:
 
 private:
     void ApplyGeometry();
+    void ScheduleVisibility();
+    void SyncVisibility();
 
     Platform& env_;
     FormStyle style_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string caption_;
     bool visible_ = false;
+    bool visibilityPending_ = false;
     bool topmostSet_ = false;
     Region region_;
     bool hasRegion_ = false;

@@ -33,7 +33,7 @@ inline double HalfWidth(double a, double b, double dy) {
 
 } // namespace
 
-int PixelOf(double v) { return int(std::floor(v)); }
+int PixelOf(double v) { return int(std::floor(v + 0.5 - 1e-4)); }
 
 std::vector<Span> EllipseSpans(int l, int t, int r, int b) {
     std::vector<Span> spans;
@@ -80,22 +80,30 @@ std::vector<Span> RoundRectSpans(int l, int t, int r, int b, int w, int h) {
 }
 
 void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c) {
-    int x = PixelOf(x1), y = PixelOf(y1);
-    const int xe = PixelOf(x2), ye = PixelOf(y2);
-    const int dx = std::abs(xe - x), sx = x < xe ? 1 : -1;
-    const int dy = -std::abs(ye - y), sy = y < ye ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        Put(img, x, y, c);
-        if (x == xe && y == ye) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+    // Steps one pixel at a time along the major axis and takes the minor coordinate from the
+    // line's real slope. Two lines that start at the same point and run in the same direction
+    // therefore share every pixel of the shorter one: a white line to the full-length point
+    // also covers a shorter hand along it. Exact halves round down, with a margin far below
+    // one step of any line on the dial, so that single-precision end points along the same
+    // ray choose the same pixels as the exact ones.
+    constexpr double tie = 1e-4;
+    const double dx = x2 - x1, dy = y2 - y1;
+    auto round = [](double v) { return int(std::floor(v + 0.5 - tie)); };
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        const int a = round(x1), b = round(x2);
+        const int step = a <= b ? 1 : -1;
+        const double slope = dx != 0.0 ? dy / dx : 0.0;
+        for (int x = a;; x += step) {
+            Put(img, x, round(y1 + (x - x1) * slope), c);
+            if (x == b) break;
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
+    } else {
+        const int a = round(y1), b = round(y2);
+        const int step = a <= b ? 1 : -1;
+        const double slope = dx / dy;
+        for (int y = a;; y += step) {
+            Put(img, round(x1 + (y - y1) * slope), y, c);
+            if (y == b) break;
         }
     }
 }

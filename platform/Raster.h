@@ -26,7 +26,8 @@ std::vector<Span> EllipseSpans(int l, int t, int r, int b);
 // w x h pixels (the corner ellipse's width and height, not radii).
 std::vector<Span> RoundRectSpans(int l, int t, int r, int b, int w, int h);
 
-// Maps a real drawing coordinate to its pixel: the pixel whose square contains the point.
+// Maps a real drawing coordinate to its pixel: pixel k covers k - 0.5 to k + 0.5, and an exact
+// half goes to the lower pixel.
 int PixelOf(double v);
 
 // A straight line from (x1, y1) to (x2, y2), both end pixels included.

@@ -1,0 +1,15 @@
+#pragma once
+// Where the program's embedded pictures are found. They are compiled into the binary (the
+// velmo_assets library) and load through Qt's resource system, e.g. QImage(PictureDial).
+namespace assets {
+
+inline constexpr const char* PictureDial = ":/velmo/dial.png";           // 99 x 99, the analog dial
+inline constexpr const char* PictureDigits = ":/velmo/digits.png";       // 168 x 19, the digit strip
+inline constexpr const char* PicturePrev = ":/velmo/prev.png";           // 15 x 15, previous month
+inline constexpr const char* PictureNext = ":/velmo/next.png";           // 15 x 15, next month
+inline constexpr const char* PictureGo = ":/velmo/go.png";               // 32 x 15, show the typed month
+inline constexpr const char* PictureClose = ":/velmo/close.png";         // 10 x 10, close the calendar
+inline constexpr const char* IconClock = ":/velmo/clock_icon.png";       // 32 x 32, the clock window
+inline constexpr const char* IconCalendar = ":/velmo/calendar_icon.png"; // 32 x 32, the calendar window
+
+} // namespace assets
