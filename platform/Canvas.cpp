@@ -14,6 +14,15 @@
 
 namespace platform {
 
+struct Canvas::PrintCache {
+    std::string text;
+    QFont font;
+    Color color = 0;
+    std::vector<Span> ink;
+    PixelRect extent;
+    int lineHeight = 0;
+};
+
 void PixelRect::Unite(int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
     if (Empty()) {
@@ -25,7 +34,7 @@ void PixelRect::Unite(int x0, int y0, int x1, int y1) {
 
 Canvas::Canvas(int width, int height, Color back)
     : image_(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
-      font_(std::make_unique<QFont>()), back_(back) {
+      shown_(std::make_unique<QImage>()), font_(std::make_unique<QFont>()), back_(back) {
     image_->fill(QColor::fromRgb(0xFF000000u | back));
     SetFont("", 9, false);
     MarkAllDirty();
@@ -38,6 +47,7 @@ int Canvas::ImageHeight() const { return image_->height(); }
 
 void Canvas::EnsureSize(int width, int height) {
     if (width <= image_->width() && height <= image_->height()) return;
+    *shown_ = QImage();
     QImage grown(std::max(width, image_->width()), std::max(height, image_->height()), QImage::Format_RGB32);
     grown.fill(QColor::fromRgb(0xFF000000u | back_));
     RasterCopy(grown, 0, 0, image_->width(), image_->height(), *image_, 0, 0);
@@ -87,16 +97,63 @@ void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
 }
 
 void Canvas::Print(const std::string& text) {
-    const QString s = QString::fromStdString(text);
-    QPainter p(image_.get());
-    p.setFont(*font_);
-    p.setPen(QColor::fromRgb(0xFF000000u | ForeColor));
     const int x = PixelOf(CurrentX), y = PixelOf(CurrentY);
-    p.drawText(QPoint(x, y + fontAscent_), s);
+    if (!printCache_ || printCache_->text != text || printCache_->font != *font_ || printCache_->color != ForeColor)
+        RenderText(text);
+    const PrintCache& c = *printCache_;
+    // The text's ink, as runs of pixels relative to its top-left corner; the background
+    // between the glyphs stays as it was.
+    const QRgb ink = 0xFF000000u | c.color;
+    for (const Span& s : c.ink) {
+        const int py = y + s.y;
+        if (py < 0 || py >= image_->height()) continue;
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(py));
+        const int x0 = std::max(x + s.x0, 0), x1 = std::min(x + s.x1, image_->width());
+        for (int px = x0; px < x1; ++px) row[px] = ink;
+    }
+    if (c.extent.r > c.extent.l) dirty_.Unite(x + c.extent.l, y + c.extent.t, x + c.extent.r, y + c.extent.b);
+    CurrentY = y + c.lineHeight;
+}
+
+// Renders the text once, unantialiased, and keeps its ink: the digital face prints the same
+// date twenty times a second, and the calendar the same numbers on every page.
+void Canvas::RenderText(const std::string& text) {
+    if (!printCache_) printCache_ = std::make_unique<PrintCache>();
+    PrintCache& c = *printCache_;
+    c.text = text;
+    c.font = *font_;
+    c.color = ForeColor;
+    c.ink.clear();
+    c.extent = PixelRect{};
+    const QString s = QString::fromStdString(text);
     const QFontMetrics fm(*font_);
-    const QRect box = fm.boundingRect(s).translated(x, y + fontAscent_);
-    dirty_.Unite(box.left() - 1, box.top() - 1, box.right() + 2, box.bottom() + 2);
-    CurrentY = y + fm.height();
+    c.lineHeight = fm.height();
+    // A margin around the text keeps glyphs that reach past their advance.
+    const int pad = 4;
+    const int w = std::max(1, fm.horizontalAdvance(s) + fm.maxWidth() + 2 * pad);
+    const int h = std::max(1, fm.height() + 2 * pad);
+    QImage scratch(w, h, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&scratch);
+        p.setFont(*font_);
+        p.setPen(Qt::white);
+        p.drawText(QPoint(pad, pad + fontAscent_), s);
+    }
+    for (int yy = 0; yy < h; ++yy) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(yy));
+        for (int xx = 0; xx < w;) {
+            if ((row[xx] & 0xFFFFFF) == 0) {
+                ++xx;
+                continue;
+            }
+            int end = xx;
+            while (end < w && (row[end] & 0xFFFFFF) != 0) ++end;
+            c.ink.push_back({yy - pad, xx - pad, end - pad});
+            c.extent.Unite(xx - pad, yy - pad, end - pad, yy - pad + 1);
+            xx = end;
+        }
+    }
 }
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
@@ -118,7 +175,30 @@ QImage& Canvas::Image() { return *image_; }
 PixelRect Canvas::TakeDirty() {
     PixelRect d = dirty_;
     dirty_ = PixelRect{};
-    return d;
+    if (d.Empty()) return d;
+    if (shown_->size() != image_->size()) {
+        // First refresh, or the image grew: everything is new to the screen.
+        *shown_ = image_->copy();
+        return PixelRect{0, 0, image_->width(), image_->height()};
+    }
+    // Only what differs from what the screen was last given is put on it again: the analog
+    // sweep paints white over white, and the date band is cleared and printed anew, every
+    // tick; most ticks change no pixel at all.
+    d.l = std::max(d.l, 0), d.t = std::max(d.t, 0);
+    d.r = std::min(d.r, image_->width()), d.b = std::min(d.b, image_->height());
+    PixelRect changed;
+    for (int y = d.t; y < d.b; ++y) {
+        const QRgb* now = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+        QRgb* was = reinterpret_cast<QRgb*>(shown_->scanLine(y));
+        int x0 = d.l;
+        while (x0 < d.r && now[x0] == was[x0]) ++x0;
+        if (x0 == d.r) continue;
+        int x1 = d.r;
+        while (now[x1 - 1] == was[x1 - 1]) --x1;
+        std::copy(now + x0, now + x1, was + x0);
+        changed.Unite(x0, y, x1, y + 1);
+    }
+    return changed;
 }
 
 void Canvas::MarkAllDirty() { dirty_.Unite(0, 0, image_->width(), image_->height()); }

@@ -4,8 +4,11 @@
 // owner repaints the screen from it, and only the part that changed since the last refresh.
 #include "Color.h"
 
+#include "Raster.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class QImage;
 class QFont;
@@ -66,13 +69,19 @@ public:
     const QImage& Image() const;
     QImage& Image();
 
-    // The part drawn since the last call, which a refresh puts on the screen.
+    // The part that changed since the last call, which a refresh puts on the screen.
     PixelRect TakeDirty();
     void MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Unite(x0, y0, x1, y1); }
     void MarkAllDirty();
 
 private:
+    struct PrintCache;
+    void RenderText(const std::string& text);
+
     std::unique_ptr<QImage> image_;
+    // What the screen was last given, to find what a refresh must put on it.
+    std::unique_ptr<QImage> shown_;
+    std::unique_ptr<PrintCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;
     bool fontSet_ = false;

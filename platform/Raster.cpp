@@ -10,10 +10,24 @@ namespace platform {
 
 namespace {
 
-inline void Put(QImage& img, int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
-    reinterpret_cast<QRgb*>(img.scanLine(y))[x] = 0xFF000000u | c;
-}
+// Direct pixel access to one image, clipped to its bounds: the image is detached once, not
+// for every pixel.
+class Pixels {
+public:
+    explicit Pixels(QImage& img)
+        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()) {}
+    void Put(int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = 0xFF000000u | c;
+    }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    int w_, h_;
+};
+
+inline void Put(QImage& img, int x, int y, Color c) { Pixels(img).Put(x, y, c); }
 
 inline void PutRun(QImage& img, int y, int x0, int x1, Color c) {
     if (y < 0 || y >= img.height()) return;
@@ -89,12 +103,13 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
     constexpr double tie = 1e-4;
     const double dx = x2 - x1, dy = y2 - y1;
     auto round = [](double v) { return int(std::floor(v + 0.5 - tie)); };
+    Pixels px(img);
     if (std::fabs(dx) >= std::fabs(dy)) {
         const int a = round(x1), b = round(x2);
         const int step = a <= b ? 1 : -1;
         const double slope = dx != 0.0 ? dy / dx : 0.0;
         for (int x = a;; x += step) {
-            Put(img, x, round(y1 + (x - x1) * slope), c);
+            px.Put(x, round(y1 + (x - x1) * slope), c);
             if (x == b) break;
         }
     } else {
@@ -102,7 +117,7 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
         const int step = a <= b ? 1 : -1;
         const double slope = dx / dy;
         for (int y = a;; y += step) {
-            Put(img, round(x1 + (y - y1) * slope), y, c);
+            px.Put(round(x1 + (y - y1) * slope), y, c);
             if (y == b) break;
         }
     }
