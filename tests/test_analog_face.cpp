@@ -1,4 +1,5 @@
 // The analog face: hand geometry, the tick's drawing and erasing, the edge ring, the switch.
+#include "DialProbe.h"
 #include "Fixture.h"
 
 #include "platform/WinApi.h"
@@ -37,40 +38,6 @@ TEST_F(Analog, HandPoints) {
     // The shortened points are handed on unrounded, in single precision.
     const Form1::HandPt h = w.HandPoint(7, 1.4);
     EXPECT_EQ(h.x, float(49 + 19 / 1.4));
-}
-
-// What the dial must look like: the picture, the white sweep of every minute and hour hand
-// position, and the three current hands on top.
-QImage ExpectedDial(const Form1& w, int second, int minute, int hourIdx, Color ring = 0) {
-    Canvas c(100, 100, vbWhite);
-    c.SetPicture(QImage(":/velmo/dial.png"));
-    if (ring) c.Circle(49, 49, 47, ring);
-    auto line = [&](int k, double d, Color col) {
-        const double x = w.SecData[k][1], y = w.SecData[k][2];
-        const float px = d == 1.0 ? float(x) : float(49 + (x - 49) / d);
-        const float py = d == 1.0 ? float(y) : float(49 + (y - 49) / d);
-        c.Line(49, 49, px, py, col);
-    };
-    for (int k = 0; k < 60; ++k) {
-        line(k, 1.0, vbWhite);
-        line(k, 1.4, vbWhite);
-    }
-    line(second, 1.2, vbRed);
-    line(minute, 1.0, vbBlack);
-    line(hourIdx, 1.4, vbBlack);
-    return c.Image().copy();
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) {
-                if (++n <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << (a.pixel(x, y) & 0xFFFFFF)
-                                  << ", expected " << (b.pixel(x, y) & 0xFFFFFF);
-            }
-    return n;
 }
 
 TEST_F(Analog, TwelveHoursOfTicksLeaveOnlyTheCurrentHands) {
