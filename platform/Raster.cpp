@@ -102,22 +102,29 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
     // ray choose the same pixels as the exact ones.
     constexpr double tie = 1e-4;
     const double dx = x2 - x1, dy = y2 - y1;
-    auto round = [](double v) { return int(std::floor(v + 0.5 - tie)); };
+    auto floorInt = [](double v) {
+        const int t = int(v);
+        return v < t ? t - 1 : t;
+    };
     Pixels px(img);
     if (std::fabs(dx) >= std::fabs(dy)) {
-        const int a = round(x1), b = round(x2);
+        const int a = floorInt(x1 + 0.5 - tie), b = floorInt(x2 + 0.5 - tie);
         const int step = a <= b ? 1 : -1;
         const double slope = dx != 0.0 ? dy / dx : 0.0;
-        for (int x = a;; x += step) {
-            px.Put(x, round(y1 + (x - x1) * slope), c);
+        double v = y1 + (a - x1) * slope + 0.5 - tie;
+        const double dv = slope * step;
+        for (int x = a;; x += step, v += dv) {
+            px.Put(x, floorInt(v), c);
             if (x == b) break;
         }
     } else {
-        const int a = round(y1), b = round(y2);
+        const int a = floorInt(y1 + 0.5 - tie), b = floorInt(y2 + 0.5 - tie);
         const int step = a <= b ? 1 : -1;
         const double slope = dx / dy;
-        for (int y = a;; y += step) {
-            px.Put(round(x1 + (y - y1) * slope), y, c);
+        double v = x1 + (a - y1) * slope + 0.5 - tie;
+        const double dv = slope * step;
+        for (int y = a;; y += step, v += dv) {
+            px.Put(floorInt(v), y, c);
             if (y == b) break;
         }
     }
