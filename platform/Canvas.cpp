@@ -35,12 +35,13 @@ void PixelRect::Unite(int x0, int y0, int x1, int y1) {
 Canvas::Canvas(int width, int height, Color back)
     : image_(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
       shown_(std::make_unique<QImage>()), font_(std::make_unique<QFont>()), back_(back) {
+    ++live_;
     image_->fill(QColor::fromRgb(0xFF000000u | back));
     SetFont("", 9, false);
     MarkAllDirty();
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() { --live_; }
 
 int Canvas::ImageWidth() const { return image_->width(); }
 int Canvas::ImageHeight() const { return image_->height(); }

@@ -71,6 +71,9 @@ public:
 
     // The part that changed since the last call, which a refresh puts on the screen.
     PixelRect TakeDirty();
+
+    // How many canvases (backing images) exist, for the soak tests.
+    static long Live() { return live_; }
     void MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Unite(x0, y0, x1, y1); }
     void MarkAllDirty();
 
@@ -90,6 +93,7 @@ private:
     bool fontBold_ = false;
     Color back_;
     PixelRect dirty_;
+    static inline long live_ = 0;
 };
 
 } // namespace platform

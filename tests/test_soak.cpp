@@ -1,0 +1,82 @@
+// Long use leaves nothing behind: face switches and openings and closings of the other two
+// windows return the program to the windows, regions, images, timers and heap it started with.
+#include "Fixture.h"
+
+#include "alarm/Form2.h"
+#include "calendar/Form3.h"
+#include "platform/Controls.h"
+
+#include <QCoreApplication>
+
+#include <malloc.h>
+
+using namespace platform;
+
+namespace {
+
+struct Census {
+    long forms, regions, images, timers, controls;
+    bool operator==(const Census& o) const {
+        return forms == o.forms && regions == o.regions && images == o.images && timers == o.timers &&
+               controls == o.controls;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Census& c) {
+    return os << "forms " << c.forms << ", regions " << c.regions << ", images " << c.images << ", timers "
+              << c.timers << ", controls " << c.controls;
+}
+
+Census Count() {
+    return {Form::Live(), Region::Live(), Canvas::Live(), Timer::Live(), Control::Live()};
+}
+
+std::size_t HeapInUse() {
+    QCoreApplication::processEvents();
+    return mallinfo2().uordblks;
+}
+
+struct Soak : ::testing::Test {
+    ClockFixture f;
+    void SetUp() override {
+        f.StartAt(2001, 9, 15, 10, 0, 0);
+        f.Tick();
+    }
+    // One round of everything: both face switches, the calendar and the alarm window opened
+    // from the menu and closed again the way a user closes them.
+    void Round() {
+        Form1& w = f.f1();
+        w.mnuDigi_Click();
+        f.Tick();
+        w.mnuAn_Click();
+        f.Tick();
+        w.mnuCal_Click();
+        f.Tick();
+        ASSERT_NE(f.program->F3(), nullptr);
+        f.program->F3()->Form_QueryClose();
+        w.mnuTimer_Click();
+        f.Tick();
+        ASSERT_NE(f.program->F2(), nullptr);
+        f.program->F2()->Form_QueryClose();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Soak, AThousandRoundsLeaveNothingBehind) {
+    for (int i = 0; i < 10; ++i) Round(); // let every cache fill once
+    const Census before = Count();
+    const std::size_t heapBefore = HeapInUse();
+    for (int i = 0; i < 1000; ++i) {
+        Round();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(Count(), before);
+    const std::size_t heapAfter = HeapInUse();
+    // A leak of even a hundred bytes a round would show as 100 KB here.
+    EXPECT_LT(heapAfter, heapBefore + 64 * 1024) << "heap grew from " << heapBefore << " to " << heapAfter;
+    EXPECT_TRUE(f.f1().Visible());
+    EXPECT_EQ(f.program->F2(), nullptr);
+    EXPECT_EQ(f.program->F3(), nullptr);
+}
+
+} // namespace
