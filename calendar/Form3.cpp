@@ -1,19 +1,125 @@
+// The calendar window's design, its Load, the drag and the close.
 #include "calendar/Form3.h"
 
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "platform/WinApi.h"
+
+using namespace platform;
+
 namespace {
-platform::FormStyle Form3Style() {
-    platform::FormStyle s;
+
+FormStyle Form3Style() {
+    FormStyle s;
+    // A fixed single border that the window region cuts away; an ordinary window with a task
+    // bar button, never topmost.
     s.shaped = true;
     return s;
 }
+
+// The window was designed in twips; the controls are placed in pixels.
+int Px(int twips) {
+    return TwipsToPixels(twips);
+}
+
+const FontSpec BoxFont{GothicFace, 11.25, true};
+const FontSpec LabelFont{GothicFace, 12, true};
+
 } // namespace
 
-Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) { SetCaption("カレンダー"); }
+Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
+    SetCaption("カレンダー");
+    SetIcon(":/velmo/calendar_icon.png");
+
+    // The drawing area covers the client area and holds every other control.
+    Picture1 = std::make_unique<PictureBox>(*this, *this, 0, 0, Px(3375), Px(3135), vbWhite);
+    Canvas& c = Picture1->Surface();
+    c.ForeColor = vbBlack;
+    c.FillSolid = true;
+    c.FillColor = vbWhite;
+    c.SetFont(BoxFont.face, BoxFont.points, BoxFont.bold);
+    Picture1->OnMouseMove = [this](int b, double x, double y) { MS_Move(b, x, y); };
+
+    Text1 = std::make_unique<TextBox>(*Picture1, Px(360), Px(240), Px(645), Px(330));
+    Text1->SetFont(BoxFont);
+    Label1 = std::make_unique<Label>(*Picture1, Px(1080), Px(285), Px(255), Px(255), "年");
+    Label1->SetFont(LabelFont);
+    Label1->SetBackColor(vbWhite);
+    Text2 = std::make_unique<TextBox>(*Picture1, Px(1440), Px(240), Px(450), Px(330));
+    Text2->SetFont(BoxFont);
+    Label2 = std::make_unique<Label>(*Picture1, Px(1920), Px(285), Px(255), Px(255), "月");
+    Label2->SetFont(LabelFont);
+    Label2->SetBackColor(vbWhite);
+
+    Command2 = std::make_unique<CommandButton>(*Picture1, Px(2280), Px(150), Px(240), Px(270), "");
+    Command2->SetPicture(":/velmo/prev.png");
+    Command2->OnClick = [this] { Command2_Click(); };
+    Command3 = std::make_unique<CommandButton>(*Picture1, Px(2520), Px(150), Px(240), Px(270), "");
+    Command3->SetPicture(":/velmo/next.png");
+    Command3->OnClick = [this] { Command3_Click(); };
+    Command1 = std::make_unique<CommandButton>(*Picture1, Px(2280), Px(420), Px(480), Px(270), "");
+    Command1->SetPicture(":/velmo/go.png");
+    Command1->OnClick = [this] { Command1_Click(); };
+    Command4 = std::make_unique<CommandButton>(*Picture1, Px(2880), Px(240), Px(210), Px(195), "");
+    Command4->SetPicture(":/velmo/close.png");
+    Command4->OnClick = [this] { Command4_Click(); };
+}
+
 Form3::~Form3() = default;
-void Form3::Form_Load() { Show(); }
-void Form3::Form_QueryClose() { Command4_Click(); }
+
+void Form3::Form_Load() {
+    const double screenW = double(shell_.Env().ScreenWidthPx()) * TwipsPerPixel;
+    SetWidth(230.0 * TwipsPerPixel);
+    SetHeight(230.0 * TwipsPerPixel);
+    // Line up with the clock's left edge when the calendar fits to the right of it, else stand
+    // against the right edge of the screen. The top stays where the window was put.
+    const double form1Left = shell_.Form1Left();
+    if (screenW - form1Left > Width()) {
+        SetLeft(form1Left);
+    } else {
+        SetLeft(screenW - Width());
+    }
+
+    const int ox = GetSystemMetrics(SM_CXDLGFRAME);
+    const int oy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + 220, oy + 170, 30, 30), true);
+    Show();
+
+    FillMonthDays();
+    const Module1& m = shell_.M();
+    CalYear = m.NowYear;
+    CalMonth = m.NowMonth;
+    ShowCalInBoxes();
+    LeapAdd = 0;
+    CalEdgeDraw();
+    Draw_Cal();
+}
+
+void Form3::ShowCalInBoxes() {
+    Text1->SetText(std::to_string(CalYear));
+    Text2->SetText(std::to_string(CalMonth));
+}
+
+void Form3::MS_Move(int Button, double X, double Y) {
+    if (Button == vbLeftButton) {
+        SetTop(Top() + (Y - OldMouseY) * 20);
+        Y = OldMouseY;
+        SetLeft(Left() + (X - OldMouseX) * 20);
+        X = OldMouseX;
+    }
+    OldMouseY = Y;
+    OldMouseX = X;
+}
+
 void Form3::Command4_Click() {
+    // The window is destroyed once this handler has returned.
     shell_.UnloadForm3();
     shell_.ShowForm1();
     shell_.Form1MostFront();
+}
+
+// Closing the calendar through the window system brings the clock back as the close button
+// does; otherwise the program would run on with no window at all.
+void Form3::Form_QueryClose() {
+    Command4_Click();
 }
