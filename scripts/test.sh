@@ -20,3 +20,17 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs" -LE 'e2e|packaging')
+
+echo "== fuzzing the typed input for about a minute"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF -DVELMO_BENCH=OFF
+cmake --build build-fuzz -j"$jobs" --target velmo_fuzz
+fuzzdir="$(mktemp -d)"
+trap 'rm -rf "$fuzzdir"' EXIT
+mkdir -p "$fuzzdir/corpus" "$fuzzdir/artifacts"
+cp tests/fuzz/corpus/* "$fuzzdir/corpus/"
+# Leaks are the business of the sanitizer test run above; the fonts' caches would be reported
+# here on every input.
+ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    build-fuzz/velmo_fuzz -max_total_time="${VELMO_FUZZ_SECONDS:-60}" -timeout=10 -detect_leaks=0 \
+    -artifact_prefix="$fuzzdir/artifacts/" "$fuzzdir/corpus" 2>&1 | grep -v -E '^(INFO|#[0-9]+)' | tail -n 20
+echo "fuzz: $(ls "$fuzzdir/corpus" | wc -l) inputs in the corpus, no crash, hang or sanitizer report"
