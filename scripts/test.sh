@@ -30,7 +30,14 @@ mkdir -p "$fuzzdir/corpus" "$fuzzdir/artifacts"
 cp tests/fuzz/corpus/* "$fuzzdir/corpus/"
 # Leaks are the business of the sanitizer test run above; the fonts' caches would be reported
 # here on every input.
+status=0
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     build-fuzz/velmo_fuzz -max_total_time="${VELMO_FUZZ_SECONDS:-60}" -timeout=10 -detect_leaks=0 \
-    -artifact_prefix="$fuzzdir/artifacts/" "$fuzzdir/corpus" 2>&1 | grep -v -E '^(INFO|#[0-9]+)' | tail -n 20
-echo "fuzz: $(ls "$fuzzdir/corpus" | wc -l) inputs in the corpus, no crash, hang or sanitizer report"
+    -artifact_prefix="$fuzzdir/artifacts/" "$fuzzdir/corpus" >"$fuzzdir/log" 2>&1 || status=$?
+grep -v -E '^(INFO|#[0-9]+|This plugin)' "$fuzzdir/log" | tail -n 40 || true
+if [ "$status" -ne 0 ]; then
+    echo "fuzz: FAILED (status $status); the input that failed:"
+    for f in "$fuzzdir"/artifacts/*; do [ -e "$f" ] && { echo "$f"; base64 "$f"; }; done
+    exit 1
+fi
+echo "fuzz: $(grep -o 'Done [0-9]* runs' "$fuzzdir/log" | tail -1), $(ls "$fuzzdir/corpus" | wc -l) inputs in the corpus, no crash, hang or sanitizer report"
