@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <limits>
+
 namespace platform {
 
 Control::Control(QWidget* widget, int left, int top, int width, int height)
@@ -57,6 +59,13 @@ TextBox::TextBox(Container& parent, int left, int top, int width, int height)
 
 std::string TextBox::Text() const { return static_cast<QLineEdit*>(Widget())->text().toStdString(); }
 void TextBox::SetText(const std::string& text) { static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(text)); }
+void TextBox::SetMaxLength(int chars) {
+    static_cast<QLineEdit*>(Widget())->setMaxLength(chars > 0 ? chars : std::numeric_limits<int>::max());
+}
+
+void SetTabOrder(const std::vector<Control*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
 
 Label::Label(Container& parent, int left, int top, int width, int height, const std::string& caption)
     : Control(new QLabel(QString::fromStdString(caption), parent.ClientWidget()), left, top, width, height),

@@ -57,11 +57,16 @@ private:
     static inline long live_ = 0;
 };
 
+// Makes the Tab key move the focus through the controls in the order given.
+void SetTabOrder(const std::vector<Control*>& order);
+
 class TextBox : public Control {
 public:
     TextBox(Container& parent, int left, int top, int width, int height);
     std::string Text() const;
     void SetText(const std::string& text);
+    // The most characters the box takes; 0 is no limit.
+    void SetMaxLength(int chars);
 };
 
 class Label : public Control {

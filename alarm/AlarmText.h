@@ -1,0 +1,15 @@
+#pragma once
+// The texts the alarms show: the notification of a slot that fires and the check view's line
+// of a slot. Numbers are written in plain decimal, without leading zeros or a fraction.
+#include "app/Module1.h"
+
+#include <string>
+
+// A whole number held in a double, in plain decimal, however large it is.
+std::string WholeText(double v);
+
+// "タイマー n", a line break, and the slot's date and time "...になりました".
+std::string NotificationText(const Module1& m, int slot);
+
+// The check view's line of a slot: its date and time when armed, dashes when free.
+std::string CheckLine(const Module1& m, int slot);
