@@ -1,6 +1,6 @@
 // The arm button of the alarm settings window: its checks in their order, what each refusal
 // leaves, what acceptance stores, and every kind of text a user can type.
-#include "test_alarm_fixture.h"
+#include "AlarmFixture.h"
 
 #include <string>
 #include <vector>

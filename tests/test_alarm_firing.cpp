@@ -1,6 +1,6 @@
 // The alarm check at the end of every tick: when a slot is due, what its box says, and how
 // boxes stack while the clock ticks on inside them.
-#include "test_alarm_fixture.h"
+#include "AlarmFixture.h"
 
 #include <string>
 #include <vector>

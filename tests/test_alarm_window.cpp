@@ -1,6 +1,6 @@
 // The alarm settings window: its design, Load, the slot menu, the check view and the way
 // back, and the way back to the clock.
-#include "test_alarm_fixture.h"
+#include "AlarmFixture.h"
 
 #include <QApplication>
 #include <QWidget>
