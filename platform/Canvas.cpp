@@ -10,18 +10,27 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace platform {
 
-struct Canvas::PrintCache {
-    std::string text;
-    QFont font;
-    Color color = 0;
-    std::vector<Span> ink;
+// The ink of texts already printed, by text and font: the digital face prints the same date
+// twenty times a second, and every page of the calendar the same day numbers.
+struct TextInk {
+    std::vector<Span> ink; // runs of pixels relative to the text's top-left corner
     PixelRect extent;
     int lineHeight = 0;
 };
+
+struct Canvas::PrintCache {
+    std::unordered_map<std::string, TextInk> byKey;
+    std::string key; // reused, so that a lookup allocates nothing once it has grown
+};
+
+namespace {
+constexpr std::size_t MaxCachedTexts = 256;
+}
 
 void PixelRect::Unite(int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
@@ -67,6 +76,7 @@ void Canvas::SetFont(const std::string& face, double points, bool bold) {
     if (fontSet_ && face == fontFace_ && points == fontPoints_ && bold == fontBold_) return;
     fontSet_ = true, fontFace_ = face, fontPoints_ = points, fontBold_ = bold;
     *font_ = MakeFont(face, points, bold);
+    fontKey_ = font_->key().toStdString();
     // The text's top-left corner is the top of its line: the baseline lies the font's ascent
     // below it, rounded down, so a 12-pixel face keeps its ink within 12 rows.
     fontAscent_ = int(std::floor(QFontMetricsF(*font_).ascent()));
@@ -99,12 +109,17 @@ void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
 
 void Canvas::Print(const std::string& text) {
     const int x = PixelOf(CurrentX), y = PixelOf(CurrentY);
-    if (!printCache_ || printCache_->text != text || printCache_->font != *font_ || printCache_->color != ForeColor)
-        RenderText(text);
-    const PrintCache& c = *printCache_;
-    // The text's ink, as runs of pixels relative to its top-left corner; the background
-    // between the glyphs stays as it was.
-    const QRgb ink = 0xFF000000u | c.color;
+    if (!printCache_) printCache_ = std::make_unique<PrintCache>();
+    PrintCache& cache = *printCache_;
+    cache.key.assign(fontKey_).append(1, '\x1f').append(text);
+    auto it = cache.byKey.find(cache.key);
+    if (it == cache.byKey.end()) {
+        if (cache.byKey.size() >= MaxCachedTexts) cache.byKey.clear();
+        it = cache.byKey.emplace(cache.key, RenderText(text)).first;
+    }
+    const TextInk& c = it->second;
+    // Only the glyphs' pixels are painted; the background between them stays as it was.
+    const QRgb ink = 0xFF000000u | ForeColor;
     for (const Span& s : c.ink) {
         const int py = y + s.y;
         if (py < 0 || py >= image_->height()) continue;
@@ -116,16 +131,9 @@ void Canvas::Print(const std::string& text) {
     CurrentY = y + c.lineHeight;
 }
 
-// Renders the text once, unantialiased, and keeps its ink: the digital face prints the same
-// date twenty times a second, and the calendar the same numbers on every page.
-void Canvas::RenderText(const std::string& text) {
-    if (!printCache_) printCache_ = std::make_unique<PrintCache>();
-    PrintCache& c = *printCache_;
-    c.text = text;
-    c.font = *font_;
-    c.color = ForeColor;
-    c.ink.clear();
-    c.extent = PixelRect{};
+// Renders the text once, unantialiased, and keeps its ink.
+TextInk Canvas::RenderText(const std::string& text) const {
+    TextInk c;
     const QString s = QString::fromStdString(text);
     const QFontMetrics fm(*font_);
     c.lineHeight = fm.height();
@@ -155,6 +163,7 @@ void Canvas::RenderText(const std::string& text) {
             xx = end;
         }
     }
+    return c;
 }
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {

@@ -15,6 +15,8 @@ class QFont;
 
 namespace platform {
 
+struct TextInk;
+
 // A rectangle of pixels [l, r) x [t, b); empty when r <= l or b <= t.
 struct PixelRect {
     int l = 0, t = 0, r = 0, b = 0;
@@ -79,7 +81,7 @@ public:
 
 private:
     struct PrintCache;
-    void RenderText(const std::string& text);
+    TextInk RenderText(const std::string& text) const;
 
     std::unique_ptr<QImage> image_;
     // What the screen was last given, to find what a refresh must put on it.
@@ -89,6 +91,7 @@ private:
     int fontAscent_ = 0;
     bool fontSet_ = false;
     std::string fontFace_;
+    std::string fontKey_;
     double fontPoints_ = 0;
     bool fontBold_ = false;
     Color back_;
