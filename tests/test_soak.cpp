@@ -10,6 +10,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace platform;
 
 namespace {
@@ -31,9 +34,15 @@ Census Count() {
     return {Form::Live(), Region::Live(), Canvas::Live(), Timer::Live(), Control::Live()};
 }
 
+// The heap in use, the least of a few readings: another thread of the toolkit may hold a
+// passing allocation at the moment of one reading.
 std::size_t HeapInUse() {
-    QCoreApplication::processEvents();
-    return mallinfo2().uordblks;
+    std::size_t least = SIZE_MAX;
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        least = std::min(least, std::size_t(mallinfo2().uordblks));
+    }
+    return least;
 }
 
 struct Soak : ::testing::Test {
