@@ -211,6 +211,17 @@ PixelRect Canvas::TakeDirty() {
     return changed;
 }
 
+void Canvas::NoteShown(int x0, int y0, int x1, int y1) {
+    if (shown_->size() != image_->size()) return;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, image_->width()), y1 = std::min(y1, image_->height());
+    for (int y = y0; y < y1; ++y) {
+        const QRgb* now = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+        QRgb* was = reinterpret_cast<QRgb*>(shown_->scanLine(y));
+        std::copy(now + x0, now + x1, was + x0);
+    }
+}
+
 void Canvas::MarkAllDirty() { dirty_.Unite(0, 0, image_->width(), image_->height()); }
 
 } // namespace platform

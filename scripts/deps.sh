@@ -14,6 +14,7 @@ velmo_packages_test=(
     xvfb openbox xdotool x11-utils x11-apps imagemagick
     faketime libfaketime
     desktop-file-utils dpkg-dev file
+    python3 python3-xdg
 )
 
 velmo_install_missing() {

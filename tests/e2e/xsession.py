@@ -1,0 +1,312 @@
+"""A private X session for the end-to-end tests, and the tools that look at it.
+
+The session is an Xvfb server on a display number that the server itself finds free, a plain
+coloured root window and openbox as the window manager. Everything it starts dies with it, also
+when the test is killed: each child gets a parent-death signal, and stop() ends them in reverse
+order. Results are read back only the way a person or a desktop tool could: window geometry and
+properties (xwininfo, xprop, xdotool) and screenshots of the root window (ImageMagick's import).
+"""
+
+import ctypes
+import glob
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+SCREEN_W, SCREEN_H = 1280, 800
+# The root window's colour: no window of the clock draws it, so a screenshot tells exactly which
+# pixels a window's shape leaves visible.
+ROOT_RGB = (17, 102, 153)
+
+TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "display")
+
+
+class CheckFailed(Exception):
+    """The first check that failed: what was expected and what was seen."""
+
+
+def _die_with_parent():
+    # Runs in the child before exec: if the test process goes away for any reason, the child is
+    # told to stop, so no server or window manager outlives the run.
+    PR_SET_PDEATHSIG = 1
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+    os.setpgrp()
+
+
+def wait_for(what, probe, timeout=10.0, interval=0.05):
+    """Polls probe() until it returns (True, seen); returns seen. Raises with the last seen value
+    when the condition does not hold within the timeout."""
+    deadline = time.monotonic() + timeout
+    seen = None
+    while True:
+        ok, seen = probe()
+        if ok:
+            return seen
+        if time.monotonic() >= deadline:
+            raise CheckFailed(f"{what}: not within {timeout:g} s; last seen: {seen}")
+        time.sleep(interval)
+
+
+def holds_for(what, probe, duration, interval=0.05):
+    """Polls probe() for the whole duration; raises at the first moment it does not hold."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        ok, seen = probe()
+        if not ok:
+            raise CheckFailed(f"{what}: {seen}")
+        time.sleep(interval)
+
+
+class Image:
+    """An RGB picture read from a screenshot."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def px(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        rows = []
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                p = self.px(xx, yy)
+                rows.append(bytes(p) if p else bytes(ROOT_RGB))
+        return Image(w, h, b"".join(rows))
+
+    @staticmethod
+    def from_ppm(blob):
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", blob)
+        if not m or int(m.group(3)) != 255:
+            raise CheckFailed(f"screenshot: expected an 8-bit PPM, got {blob[:20]!r}")
+        w, h = int(m.group(1)), int(m.group(2))
+        data = blob[m.end():m.end() + w * h * 3]
+        if len(data) != w * h * 3:
+            raise CheckFailed(f"screenshot: truncated ({len(data)} of {w * h * 3} bytes)")
+        return Image(w, h, data)
+
+    def write_png(self, path, transparent=None):
+        """Writes the picture as PNG; pixels of the colour `transparent` become transparent."""
+        raw = bytearray()
+        for y in range(self.height):
+            raw.append(0)
+            for x in range(self.width):
+                p = self.px(x, y)
+                raw += bytes(p) + (b"\x00" if p == transparent else b"\xff")
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        ihdr = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+                    chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+class Geometry:
+    def __init__(self, x, y, w, h, mapped):
+        self.x, self.y, self.w, self.h, self.mapped = x, y, w, h, mapped
+
+    def __repr__(self):
+        state = "" if self.mapped else " (unmapped)"
+        return f"{self.w}x{self.h}+{self.x}+{self.y}{state}"
+
+
+class Session:
+    def __init__(self, workdir=None):
+        self.own_dir = workdir is None
+        self.dir = workdir or tempfile.mkdtemp(prefix="velmo-e2e-")
+        self.home = os.path.join(self.dir, "home")
+        self.runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(self.home, exist_ok=True)
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+        self.display = None
+        self.procs = []  # (name, Popen), in start order
+
+    # --- processes ---------------------------------------------------------------------------
+
+    def base_env(self):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "LANG": "C.UTF-8",
+        }
+        if self.display is not None:
+            env["DISPLAY"] = f":{self.display}"
+        return env
+
+    def spawn(self, name, args, env=None, pass_fds=()):
+        log = open(os.path.join(self.dir, f"{name}.log"), "wb")
+        p = subprocess.Popen(args, env=env or self.base_env(), stdin=subprocess.DEVNULL,
+                             stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                             preexec_fn=_die_with_parent)
+        log.close()
+        self.procs.append((name, p))
+        return p
+
+    def log_tail(self, name, lines=15):
+        try:
+            with open(os.path.join(self.dir, f"{name}.log"), errors="replace") as f:
+                return "".join(f.readlines()[-lines:]).strip()
+        except OSError:
+            return ""
+
+    def start(self):
+        missing = [t for t in TOOLS if not shutil.which(t)]
+        if missing:
+            raise CheckFailed("tools missing: " + " ".join(missing) +
+                              " (scripts/deps.sh installs velmo_packages_test)")
+        self._start_server()
+        self._set_root_colour()
+        self._start_window_manager()
+
+    def _start_server(self):
+        # -displayfd: the server takes the first display number whose lock file and socket are
+        # free and tells us which; nothing here assumes any number is free.
+        r, w = os.pipe()
+        server = self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
+                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
+                                     "-noreset"], pass_fds=(w,))
+        os.close(w)
+        buf = b""
+        deadline = time.monotonic() + 15
+        try:
+            while not buf.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or server.poll() is not None:
+                    raise CheckFailed("Xvfb did not report a display number; its log: " +
+                                      self.log_tail("Xvfb"))
+                ready, _, _ = select.select([r], [], [], left)
+                if ready:
+                    chunk = os.read(r, 64)
+                    if not chunk:
+                        break
+                    buf += chunk
+        finally:
+            os.close(r)
+        if not buf.strip().isdigit():
+            raise CheckFailed(f"Xvfb reported no display number ({buf!r}); its log: " +
+                              self.log_tail("Xvfb"))
+        self.display = int(buf.strip())
+        wait_for("X server answers", lambda: (self.run(["xwininfo", "-root"], check=False)
+                                              .returncode == 0, "no answer"), timeout=10)
+
+    def _set_root_colour(self):
+        ppm = os.path.join(self.dir, "root.ppm")
+        with open(ppm, "wb") as f:
+            f.write(b"P6\n8 8\n255\n" + bytes(ROOT_RGB) * 64)
+        # ImageMagick's display makes the picture the root window's background and leaves.
+        self.run(["display", "-window", "root", ppm], check=False)
+        shot = self.screenshot()
+        seen = shot.px(SCREEN_W // 2, SCREEN_H // 2)
+        if seen != ROOT_RGB:
+            raise CheckFailed(f"root window colour: expected {ROOT_RGB}, saw {seen}")
+
+    def _start_window_manager(self):
+        self.spawn("openbox", ["openbox", "--sm-disable"])
+
+        def probe():
+            if self.procs[-1][1].poll() is not None:
+                raise CheckFailed("openbox exited: " + self.log_tail("openbox"))
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
+            return "window id" in out, out.strip()
+
+        wait_for("window manager (openbox) running", probe, timeout=15)
+
+    def stop(self):
+        for name, p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    try:
+                        os.killpg(p.pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+                    p.wait(timeout=5)
+        self.procs.clear()
+        if self.own_dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    # --- X tools -----------------------------------------------------------------------------
+
+    def run(self, args, check=True, timeout=20, binary=False):
+        r = subprocess.run(args, env=self.base_env(), stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=timeout, text=not binary)
+        if check and r.returncode != 0:
+            err = r.stderr if not binary else r.stderr.decode(errors="replace")
+            raise CheckFailed(f"{' '.join(args)} failed ({r.returncode}): {err.strip()}")
+        return r
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *[str(a) for a in args]]).stdout
+
+    def screenshot(self):
+        r = self.run(["import", "-window", "root", "-depth", "8", "ppm:-"], binary=True)
+        return Image.from_ppm(r.stdout)
+
+    def visible_windows(self, pid):
+        """Ids of the viewable windows that belong to the process."""
+        r = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], check=False)
+        return [int(w) for w in r.stdout.split()]
+
+    def geometry(self, win):
+        r = self.run(["xwininfo", "-id", str(win)], check=False)
+        if r.returncode != 0:
+            return None
+        v = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            m = re.search(rf"{key}:\s+(-?\d+)", r.stdout)
+            v[key] = int(m.group(1)) if m else None
+        mapped = "IsViewable" in r.stdout
+        return Geometry(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"],
+                        v["Height"], mapped)
+
+    def shape_extents(self, win):
+        """The bounding shape's extents as (w, h, x, y) in window coordinates, or None."""
+        out = self.run(["xwininfo", "-shape", "-id", str(win)]).stdout
+        m = re.search(r"Window shape extents:\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", out)
+        return tuple(int(g) for g in m.groups()) if m else None
+
+    def name(self, win):
+        r = self.run(["xdotool", "getwindowname", str(win)], check=False)
+        return r.stdout.rstrip("\n") if r.returncode == 0 else None
+
+    def prop(self, win, name):
+        return self.run(["xprop", "-id", str(win), name], check=False).stdout.strip()
+
+    def stacking(self):
+        """Managed windows from bottom to top."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False).stdout
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+
+def faketime_library():
+    for pattern in ("/usr/lib/*/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"):
+        found = sorted(glob.glob(pattern))
+        if found:
+            return found[0]
+    raise CheckFailed("libfaketime.so.1 not found (Debian package libfaketime)")
