@@ -3,36 +3,47 @@
 #include "Controls.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <ctime>
+
+#include <time.h>
 
 namespace platform {
 
 void Platform::RegisterTimer(Timer* t) { timers_.push_back(t); }
 void Platform::UnregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
 
-LocalTime SystemLocalTime() {
+LocalTime SystemLocalTime(long long* tzCheckedMinute) {
     // One reading: the date, the time and the weekday all belong to the same instant.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    // The time zone is looked up again once a minute, not on every reading: looking it up
+    // stats /etc/localtime, twenty times a second otherwise. Daylight saving needs no look-up.
+    const long long minute = (long long)ts.tv_sec / 60;
+    if (!tzCheckedMinute || *tzCheckedMinute != minute) {
+        tzset();
+        if (tzCheckedMinute) *tzCheckedMinute = minute;
+    }
+    std::tm t{};
+    const std::time_t secs = ts.tv_sec;
+    localtime_r(&secs, &t);
     LocalTime lt;
-    lt.year = d.year();
-    lt.month = d.month();
-    lt.day = d.day();
-    lt.hour = t.hour();
-    lt.minute = t.minute();
-    lt.second = t.second();
-    lt.millisecond = t.msec();
-    lt.weekday = d.dayOfWeek() % 7 + 1; // Qt counts Monday 1 .. Sunday 7
+    lt.year = t.tm_year + 1900;
+    lt.month = t.tm_mon + 1;
+    lt.day = t.tm_mday;
+    lt.hour = t.tm_hour;
+    lt.minute = t.tm_min;
+    lt.second = std::min(t.tm_sec, 59); // a leap second shows as :59
+    lt.millisecond = int(ts.tv_nsec / 1000000);
+    lt.weekday = t.tm_wday + 1; // Sunday is 1
     return lt;
 }
 
-LocalTime QtPlatform::Now() { return SystemLocalTime(); }
+LocalTime QtPlatform::Now() { return SystemLocalTime(&tzCheckedMinute_); }
 
 int QtPlatform::ScreenWidthPx() {
     const QScreen* s = QGuiApplication::primaryScreen();

@@ -84,9 +84,13 @@ public:
     int MsgBox(const std::string& text, int flags, const std::string& caption) override;
     void EndProgram(int code) override;
     bool TimersRunThemselves() const override { return true; }
+
+private:
+    long long tzCheckedMinute_ = -1;
 };
 
-// Reads the system's local clock once.
-LocalTime SystemLocalTime();
+// Reads the system's local clock once; with a minute to remember, the time zone is looked up
+// again only when the minute has changed.
+LocalTime SystemLocalTime(long long* tzCheckedMinute = nullptr);
 
 } // namespace platform
