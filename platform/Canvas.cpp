@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <cmath>
 
@@ -200,6 +201,7 @@ PixelRect Canvas::TakeDirty() {
     for (int y = d.t; y < d.b; ++y) {
         const QRgb* now = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
         QRgb* was = reinterpret_cast<QRgb*>(shown_->scanLine(y));
+        if (std::memcmp(now + d.l, was + d.l, std::size_t(d.r - d.l) * sizeof(QRgb)) == 0) continue;
         int x0 = d.l;
         while (x0 < d.r && now[x0] == was[x0]) ++x0;
         if (x0 == d.r) continue;

@@ -47,7 +47,11 @@ inline double HalfWidth(double a, double b, double dy) {
 
 } // namespace
 
-int PixelOf(double v) { return int(std::floor(v + 0.5 - 1e-4)); }
+int PixelOf(double v) {
+    const double w = v + 0.5 - 1e-4;
+    const int t = int(w);
+    return w < t ? t - 1 : t;
+}
 
 std::vector<Span> EllipseSpans(int l, int t, int r, int b) {
     std::vector<Span> spans;
