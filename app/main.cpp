@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     // The program ends only through the main window's farewell.
     app.setQuitOnLastWindowClosed(false);
     platform::InstallFontSubstitutes();
+    QApplication::setFont(platform::UiFont());
     platform::QtPlatform env;
     int code = 0;
     {

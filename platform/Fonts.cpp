@@ -21,6 +21,14 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitutions(DefaultUiFace, QStringList{Substitute, SecondSubstitute});
 }
 
+QFont UiFont() {
+    // Menus and message boxes speak Japanese: they use the same Gothic face as the windows, at
+    // 9 points, and keep the toolkit's smoothing.
+    QFont f{QString(DefaultUiFace)};
+    f.setPixelSize(12);
+    return f;
+}
+
 QFont MakeFont(const std::string& face, double points, bool bold) {
     QFont f(face.empty() ? QString(DefaultUiFace) : QString::fromStdString(face));
     f.setPixelSize(int(std::lround(points * 96.0 / 72.0)));

@@ -12,6 +12,9 @@ inline const char* const GothicFace = "ＭＳ Ｐゴシック";
 // application object exists.
 void InstallFontSubstitutes();
 
+// The application's font for menus, message boxes and controls without a font of their own.
+QFont UiFont();
+
 // A font of the given face ("" for the default user-interface face), in points meant at
 // 96 dots per inch and set as a pixel size, so every screen draws the same picture.
 QFont MakeFont(const std::string& face, double points, bool bold);
