@@ -36,10 +36,10 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {pri
 mem_kb() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/smaps_rollup; }
 now_ns() { date +%s%N; }
 
-report() { # name pid frames wall_ns cpu_ns
-    awk -v n="$1" -v f="$3" -v w="$4" -v c="$5" -v rss="$(mem_kb "$2" Rss)" -v pd="$(mem_kb "$2" Private_Dirty)" 'BEGIN {
-        printf "%-16s cpu %.4f%% of a core  %8.1f us/frame  rss %6.1f MB  private dirty %5.1f MB\n",
-               n, 100 * c / w, c / f / 1000, rss / 1024, pd / 1024 }'
+report() { # name pid frames wall_ns cpu_ns draws
+    awk -v n="$1" -v f="$3" -v w="$4" -v c="$5" -v d="$6" -v rss="$(mem_kb "$2" Rss)" -v pd="$(mem_kb "$2" Private_Dirty)" 'BEGIN {
+        printf "%-16s cpu %.4f%% of a core  %7.1f us/new picture  %6.1f us/drawing  rss %5.1f MB  private dirty %4.1f MB\n",
+               n, 100 * c / w, c / f / 1000, c / d / 1000, rss / 1024, pd / 1024 }'
 }
 
 measure_face() { # face
@@ -75,11 +75,13 @@ measure_face() { # face
     a0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xpid"); w0=$(now_ns)
     sleep "$secs"
     a1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xpid"); w1=$(now_ns)
-    # Both draw a new picture once a second: the clock's second hand or digits, xclock's hand.
+    # Both show a new picture once a second (the clock's second hand or digits, xclock's hand);
+    # the clock draws its face into its image at every 50 ms tick, xclock once a second.
     local frames=$(( (w1 - w0) / 1000000000 ))
+    local ticks=$(( (w1 - w0) / 50000000 ))
     echo "-- $face face, ${secs}s"
-    report "velmo ($face)" "$pid" "$frames" $((w1 - w0)) $((a1 - a0))
-    report "xclock -update 1" "$xpid" "$frames" $((w1 - w0)) $((x1 - x0))
+    report "velmo ($face)" "$pid" "$frames" $((w1 - w0)) $((a1 - a0)) "$ticks"
+    report "xclock -update 1" "$xpid" "$frames" $((w1 - w0)) $((x1 - x0)) "$frames"
     kill "$pid" "$xpid" 2>/dev/null || true
     wait "$pid" "$xpid" 2>/dev/null || true
 }
