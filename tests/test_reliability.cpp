@@ -2,6 +2,7 @@
 // the system clock set back and forward under armed slots, and the end of the program chosen
 // while alarm boxes stand open on top of each other.
 #include "AlarmFixture.h"
+#include "Census.h"
 #include "DialProbe.h"
 
 #include "platform/Canvas.h"
@@ -72,22 +73,6 @@ void ArmThroughWindow(AlarmFixture& f, int slot, const Civil& t,
     EXPECT_EQ(f.env.boxes.back().text, "Timer " + std::to_string(slot) + "\r\n受け付けました（＾＾）");
     EXPECT_EQ(f.program->F2(), nullptr);
     EXPECT_TRUE(f.f1().Visible());
-}
-
-// Live windows, regions, images, timers and controls.
-std::array<long, 5> Census() {
-    return {Form::Live(), Region::Live(), Canvas::Live(), Timer::Live(), Control::Live()};
-}
-
-// The heap in use once pending events have run, the least of a few readings: another thread of
-// the toolkit may hold a passing allocation at the moment of one reading.
-std::size_t HeapInUse() {
-    std::size_t least = SIZE_MAX;
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        least = std::min(least, std::size_t(mallinfo2().uordblks));
-    }
-    return least;
 }
 
 // A week of clock time, 26 February to 4 March 2028, through 29 February and the month's end.
@@ -198,12 +183,12 @@ TEST(Reliability, AWeekOfAlarmsSetThroughTheWindowEachFiresOnceAtItsMinute) {
     for (int s = 1; s <= 3; ++s)
         rearm(s);
 
-    std::array<long, 5> censusDay2{};
+    Census censusDay2{};
     std::size_t heapDay2 = 0;
     for (long long minute = first; minute < last && !HasFailure(); ++minute) {
         if (minute == first + 1440) {
             heapDay2 = HeapInUse();
-            censusDay2 = Census();
+            censusDay2 = CountLive();
         } else if (minute % 60 == 0) {
             QCoreApplication::processEvents(); // paints and deferred deletions, as a live program runs them
         }
@@ -265,7 +250,7 @@ TEST(Reliability, AWeekOfAlarmsSetThroughTheWindowEachFiresOnceAtItsMinute) {
         EXPECT_EQ(f.m().AL_Flag[s], 0) << s;
 
     const std::size_t heapEnd = HeapInUse();
-    EXPECT_EQ(Census(), censusDay2);
+    EXPECT_EQ(CountLive(), censusDay2);
     EXPECT_LT(heapEnd, heapDay2 + 256 * 1024) << "heap grew from " << heapDay2 << " to " << heapEnd;
 
     RecordProperty("simulated_ticks", std::to_string(ticks));

@@ -1,5 +1,6 @@
 // Long use leaves nothing behind: face switches and openings and closings of the other two
 // windows return the program to the windows, regions, images, timers and heap it started with.
+#include "Census.h"
 #include "Fixture.h"
 
 #include "alarm/Form2.h"
@@ -8,42 +9,9 @@
 
 #include <QCoreApplication>
 
-#include <malloc.h>
-
-#include <algorithm>
-#include <cstdint>
-
 using namespace platform;
 
 namespace {
-
-struct Census {
-    long forms, regions, images, timers, controls;
-    bool operator==(const Census& o) const {
-        return forms == o.forms && regions == o.regions && images == o.images && timers == o.timers &&
-               controls == o.controls;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Census& c) {
-    return os << "forms " << c.forms << ", regions " << c.regions << ", images " << c.images << ", timers "
-              << c.timers << ", controls " << c.controls;
-}
-
-Census Count() {
-    return {Form::Live(), Region::Live(), Canvas::Live(), Timer::Live(), Control::Live()};
-}
-
-// The heap in use, the least of a few readings: another thread of the toolkit may hold a
-// passing allocation at the moment of one reading.
-std::size_t HeapInUse() {
-    std::size_t least = SIZE_MAX;
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        least = std::min(least, std::size_t(mallinfo2().uordblks));
-    }
-    return least;
-}
 
 struct Soak : ::testing::Test {
     ClockFixture f;
@@ -73,13 +41,13 @@ struct Soak : ::testing::Test {
 
 TEST_F(Soak, AThousandRoundsLeaveNothingBehind) {
     for (int i = 0; i < 10; ++i) Round(); // let every cache fill once
-    const Census before = Count();
+    const Census before = CountLive();
     const std::size_t heapBefore = HeapInUse();
     for (int i = 0; i < 1000; ++i) {
         Round();
         if (HasFatalFailure()) return;
     }
-    EXPECT_EQ(Count(), before);
+    EXPECT_EQ(CountLive(), before);
     const std::size_t heapAfter = HeapInUse();
     // The toolkit's font and glyph caches settle some tens of kilobytes higher over time (more
     // so on a loaded machine, where their clean-up timers fall differently); a leak of a
