@@ -1,5 +1,6 @@
 // Velmo: a small always-on-top desktop clock.
 #include "app/Program.h"
+#include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
 
@@ -15,14 +16,17 @@ int main(int argc, char** argv) {
     const bool haveX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     const bool choseQpa = std::getenv("QT_QPA_PLATFORM") && *std::getenv("QT_QPA_PLATFORM");
     if (!choseQpa) {
-        if (haveX) {
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
+        if (!haveX) {
             std::fputs("velmo: no X display to show the clock on (DISPLAY is not set).\n"
                        "Start it from a desktop session, or set DISPLAY.\n",
                        stderr);
             return 1;
         }
+        if (!platform::XDisplayReachable(std::getenv("DISPLAY"))) {
+            std::fprintf(stderr, "velmo: the X display %s does not answer.\n", std::getenv("DISPLAY"));
+            return 1;
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     QApplication app(argc, argv);
     // The program ends only through the main window's farewell.
