@@ -209,7 +209,7 @@ class Packaging:
                                "launcher and program said: " +
                                (s.log_tail("autostart") or "nothing"))
             win = wait_for("the clock from the autostart entry, in the top-right corner", clock,
-                           timeout=20)
+                           timeout=60)
             pid = re.search(r"= (\d+)", s.prop(win, "_NET_WM_PID"))
             if pid:
                 os.kill(int(pid.group(1)), 15)

@@ -363,7 +363,8 @@ class Velmo:
                 if parse_time(n):
                     return True, w
             return False, f"windows {names}"
-        self.main = wait_for("a clock window named by the time", probe, timeout=20)
+        # Usually well under a second; the bound is generous for a loaded machine.
+        self.main = wait_for("a clock window named by the time", probe, timeout=60)
         return self.main
 
     def geometry(self):

@@ -11,7 +11,6 @@ import ctypes
 import glob
 import os
 import re
-import select
 import shutil
 import signal
 import struct
@@ -180,35 +179,41 @@ class Session:
         self._start_window_manager()
 
     def _start_server(self):
-        # -displayfd: the server takes the first display number whose lock file and socket are
-        # free and tells us which; nothing here assumes any number is free.
-        r, w = os.pipe()
-        server = self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                     f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
-                                     "-noreset"], pass_fds=(w,))
-        os.close(w)
-        buf = b""
-        deadline = time.monotonic() + 15
+        # Each session tries display numbers from its own starting point and keeps the first
+        # one whose lock file the server itself wins: the server takes /tmp/.X<n>-lock
+        # atomically and gives up on a number another server holds, so two sessions started
+        # side by side can never share a display. Nothing here assumes any number is free.
+        first = 100 + (os.getpid() * 37) % 800
+        for k in range(800):
+            n = 100 + (first - 100 + k) % 800
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            name = f"Xvfb-{n}"
+            server = self.spawn(name, ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                                       "-nolisten", "tcp", "-noreset"])
+            deadline = time.monotonic() + 15
+            while time.monotonic() < deadline and server.poll() is None:
+                if os.path.exists(f"/tmp/.X11-unix/X{n}") and self._lock_holder(n) == server.pid:
+                    break
+                time.sleep(0.02)
+            if server.poll() is not None:
+                continue  # another server holds that number
+            if self._lock_holder(n) != server.pid:
+                raise CheckFailed(f"Xvfb on :{n} did not start within 15 s; its log: " +
+                                  self.log_tail(name))
+            self.display = n
+            wait_for("X server answers", lambda: (self.run(["xwininfo", "-root"], check=False)
+                                                  .returncode == 0, "no answer"), timeout=10)
+            return
+        raise CheckFailed("no free X display number from 100 to 899")
+
+    @staticmethod
+    def _lock_holder(n):
         try:
-            while not buf.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or server.poll() is not None:
-                    raise CheckFailed("Xvfb did not report a display number; its log: " +
-                                      self.log_tail("Xvfb"))
-                ready, _, _ = select.select([r], [], [], left)
-                if ready:
-                    chunk = os.read(r, 64)
-                    if not chunk:
-                        break
-                    buf += chunk
-        finally:
-            os.close(r)
-        if not buf.strip().isdigit():
-            raise CheckFailed(f"Xvfb reported no display number ({buf!r}); its log: " +
-                              self.log_tail("Xvfb"))
-        self.display = int(buf.strip())
-        wait_for("X server answers", lambda: (self.run(["xwininfo", "-root"], check=False)
-                                              .returncode == 0, "no answer"), timeout=10)
+            with open(f"/tmp/.X{n}-lock") as f:
+                return int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return None
 
     def _set_root_colour(self):
         ppm = os.path.join(self.dir, "root.ppm")
