@@ -20,30 +20,21 @@ struct Running {
     }
 };
 
-void BM_AnalogTickSequence(benchmark::State& state) {
-    Running r(false);
+// The face's drawing sequence alone: the analog sweep and hands, or the digital cells and date.
+void BM_TickSequence(benchmark::State& state, bool digital) {
+    Running r(digital);
     Form1& w = r.program.F1();
     for (auto _ : state) {
-        // Alternate seconds so that the erasing half of the sequence runs too.
+        // Alternate seconds so that the erasing half of the analog sequence runs too.
         r.env.Advance(500);
         r.program.M().NowSecond = std::int16_t(r.env.Now().second);
-        w.AnalogTick();
+        if (digital) w.DigitalTick();
+        else w.AnalogTick();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AnalogTickSequence);
-
-void BM_DigitalTickSequence(benchmark::State& state) {
-    Running r(true);
-    Form1& w = r.program.F1();
-    for (auto _ : state) {
-        r.env.Advance(500);
-        r.program.M().NowSecond = std::int16_t(r.env.Now().second);
-        w.DigitalTick();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_DigitalTickSequence);
+BENCHMARK_CAPTURE(BM_TickSequence, analog, false);
+BENCHMARK_CAPTURE(BM_TickSequence, digital, true);
 
 void BM_WholeTick(benchmark::State& state) {
     Running r(state.range(0) == 2);

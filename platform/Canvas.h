@@ -76,7 +76,6 @@ public:
 
     // How many canvases (backing images) exist, for the soak tests.
     static long Live() { return live_; }
-    void MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Unite(x0, y0, x1, y1); }
     // Records that the screen was painted from the image in [x0, x1) x [y0, y1): a window
     // shown again repaints itself whole, and the next refresh compares with that.
     void NoteShown(int x0, int y0, int x1, int y1);

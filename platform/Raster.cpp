@@ -27,7 +27,7 @@ private:
     int w_, h_;
 };
 
-inline void Put(QImage& img, int x, int y, Color c) { Pixels(img).Put(x, y, c); }
+
 
 inline void PutRun(QImage& img, int y, int x0, int x1, Color c) {
     if (y < 0 || y >= img.height()) return;
@@ -137,20 +137,21 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
 void RasterCircle(QImage& img, double cxr, double cyr, double rr, Color c) {
     const int cx = PixelOf(cxr), cy = PixelOf(cyr);
     const int r = int(std::lround(rr));
+    Pixels px(img);
     if (r <= 0) {
-        Put(img, cx, cy, c);
+        px.Put(cx, cy, c);
         return;
     }
     int x = r, y = 0, err = 1 - r;
     while (x >= y) {
-        Put(img, cx + x, cy + y, c);
-        Put(img, cx + y, cy + x, c);
-        Put(img, cx - y, cy + x, c);
-        Put(img, cx - x, cy + y, c);
-        Put(img, cx - x, cy - y, c);
-        Put(img, cx - y, cy - x, c);
-        Put(img, cx + y, cy - x, c);
-        Put(img, cx + x, cy - y, c);
+        px.Put(cx + x, cy + y, c);
+        px.Put(cx + y, cy + x, c);
+        px.Put(cx - y, cy + x, c);
+        px.Put(cx - x, cy + y, c);
+        px.Put(cx - x, cy - y, c);
+        px.Put(cx - y, cy - x, c);
+        px.Put(cx + y, cy - x, c);
+        px.Put(cx + x, cy - y, c);
         ++y;
         if (err < 0) {
             err += 2 * y + 1;

@@ -370,6 +370,12 @@ class Velmo:
     def geometry(self):
         return self.s.geometry(self.main)
 
+    def start_in_corner(self):
+        """Launches the clock and waits until it rests, analog, in the top-right corner."""
+        self.launch()
+        self.find_main()
+        return self.wait_geometry("clock window", *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
+
     def wait_geometry(self, what, x, y, w, h, timeout=10):
         def probe():
             self.alive()
@@ -559,9 +565,7 @@ def group_window(g):
 
 def group_faces(g):
     app, s = g.app, g.s
-    app.launch()
-    app.find_main()
-    app.wait_geometry("clock window", *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
+    app.start_in_corner()
 
     def digital():
         app.menu("デジタル表示")
@@ -635,9 +639,7 @@ def group_faces(g):
 
 def group_calendar(g):
     app, s = g.app, g.s
-    app.launch()
-    app.find_main()
-    home = app.wait_geometry("clock window", *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
+    home = app.start_in_corner()
     year, month = app.start_at.year, app.start_at.month
 
     def calendar_window():
@@ -706,9 +708,7 @@ def group_calendar(g):
 
 def group_alarm(g):
     app, s = g.app, g.s
-    app.launch()
-    app.find_main()
-    home = app.wait_geometry("clock window", *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
+    home = app.start_in_corner()
 
     def alarm_window():
         return app.windows_named(r"^お知らせ機能設定$")
@@ -768,9 +768,7 @@ def group_alarm(g):
 
 def group_end(g):
     app, s = g.app, g.s
-    app.launch()
-    app.find_main()
-    app.wait_geometry("clock window", *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
+    app.start_in_corner()
 
     def farewell():
         app.menu("終了")
