@@ -1,5 +1,6 @@
 #include "alarm/ArmChecks.h"
 
+#include "calendar/CalendarRules.h"
 #include "platform/NumberText.h"
 #include "platform/Platform.h"
 
@@ -31,9 +32,9 @@ class TypedValues {
     std::array<std::optional<double>, 5> read_;
 };
 
-bool IsLeapYear(double y) {
-    return std::fmod(y, 4) == 0 && (std::fmod(y, 100) != 0 || std::fmod(y, 400) == 0);
-}
+// The days of a month of a typed year, by the calendar's own rule; the year stays a double.
+// The month check has put the month in 1..12.
+int TypedMonthDays(double year, double month) { return DaysInMonth(year, int(month)); }
 
 ArmResult Refuse(const char* message, int flags) {
     ArmResult r;
@@ -41,14 +42,6 @@ ArmResult Refuse(const char* message, int flags) {
     r.message = message;
     r.flags = flags;
     return r;
-}
-
-// The days of a month of a typed year, by the Gregorian rule; the year stays a double, judged
-// before anything knows it would fit an integer. The month check has put the month in 1..12.
-int DaysInMonth(double year, double month) {
-    static const int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int mo = int(month);
-    return mo == 2 && IsLeapYear(year) ? 29 : days[mo];
 }
 
 } // namespace
@@ -68,7 +61,7 @@ ArmResult RunArmChecks(const Module1& m, const std::array<std::string, 5>& texts
         // A day beyond the length of its month (31 April, 29 February of a common year) would
         // be an alarm that can never come; it is refused like any other day out of range.
         if (v[2] < 1 || v[2] > 31 || (v[0] == m.NowYear && v[1] == m.NowMonth && v[2] < m.NowDay) ||
-            v[2] > DaysInMonth(v[0], v[1]))
+            v[2] > TypedMonthDays(v[0], v[1]))
             return Refuse("日にちの入力が不正です", MB_OK | MB_ICONERROR);
         if (v[3] < 0 || v[3] > 23) return Refuse("時間の入力が不正です", MB_OK | MB_ICONERROR);
         if (v[4] < 0 || v[4] > 59) return Refuse("分の入力が不正です", MB_OK | MB_ICONERROR);

@@ -1,11 +1,8 @@
 // Velmo: a small always-on-top desktop clock.
 #include "app/Program.h"
+#include "platform/AppSetup.h"
 #include "platform/Display.h"
-#include "platform/Fonts.h"
 #include "platform/Platform.h"
-
-#include <QApplication>
-#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +25,7 @@ int main(int argc, char** argv) {
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    QApplication app(argc, argv);
-    // The program ends only through the main window's farewell.
-    app.setQuitOnLastWindowClosed(false);
-    platform::InstallFontSubstitutes();
-    QApplication::setFont(platform::UiFont());
+    platform::Application app(argc, argv);
     platform::QtPlatform env;
     int code = 0;
     {

@@ -1,15 +1,13 @@
 // Benchmarks run on the offscreen platform, with one application object for the binary.
-#include "platform/Fonts.h"
+#include "platform/AppSetup.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    platform::InstallFontSubstitutes();
+    platform::Application app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ::benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 #include "alarm/AlarmCheck.h"
 #include "app/Program.h"
 #include "clock/Form1.h"
-#include "platform/TestPlatform.h"
+#include "TestPlatform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
-#include "platform/TestPlatform.h"
+#include "TestPlatform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,18 +1,14 @@
 // The calendar's arithmetic: month lengths, the leap-year rule, the day count from
 // 1 January 1900 and the column of a month's first day.
+#include "calendar/CalendarRules.h"
 #include "calendar/Form3.h"
 
-#include <cmath>
-
 void Form3::FillMonthDays() {
-    static const int common[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m)
-        MonthDays[m] = common[m];
+        MonthDays[m] = CommonMonthDays(m);
 }
 
-bool Form3::IsLeapYear(double y) {
-    return std::fmod(y, 400) == 0 || (std::fmod(y, 4) == 0 && std::fmod(y, 100) != 0);
-}
+bool Form3::IsLeapYear(double y) { return ::IsLeapYear(y); }
 
 int Form3::Nisuu_Kei() const {
     int count = 0;

@@ -6,8 +6,8 @@
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
-#include "platform/Fonts.h"
-#include "platform/TestPlatform.h"
+#include "platform/AppSetup.h"
+#include "TestPlatform.h"
 
 #include <QApplication>
 
@@ -74,9 +74,7 @@ bool Same(const Slot& a, const Slot& b) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app = new QApplication(*argc, *argv);
-    app->setQuitOnLastWindowClosed(false);
-    platform::InstallFontSubstitutes();
+    app = new platform::Application(*argc, *argv);
     return 0;
 }
 

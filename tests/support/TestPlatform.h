@@ -2,7 +2,7 @@
 // The test seams: a clock the test sets and advances, a fixed screen, timers fired by hand,
 // message boxes answered from a script (and able to run ticks while "open"), and a record of
 // the program's end.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <deque>
 #include <functional>

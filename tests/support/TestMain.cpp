@@ -1,17 +1,14 @@
 // One application object for the whole test binary, created before any widget, on the
 // offscreen platform unless the environment chose another.
-#include "platform/Fonts.h"
+#include "platform/AppSetup.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    platform::InstallFontSubstitutes();
+    platform::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 // A fresh program on the test platform, started at a chosen local time.
 #include "app/Program.h"
 #include "clock/Form1.h"
-#include "platform/TestPlatform.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 

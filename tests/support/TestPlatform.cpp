@@ -1,6 +1,6 @@
 #include "TestPlatform.h"
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <chrono>
 
