@@ -7,7 +7,7 @@
 namespace platform {
 
 class Application : public QApplication {
-public:
+  public:
     // Creates the application with the program's settings: the Japanese Gothic fonts mapped
     // onto the installed ones, the user-interface font for menus and message boxes, and no end
     // when the last window closes (the program ends only through the main window's farewell).

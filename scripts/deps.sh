@@ -15,6 +15,7 @@ velmo_packages_test=(
     faketime libfaketime
     desktop-file-utils dpkg-dev file
     python3 python3-xdg
+    clang-format
 )
 
 velmo_install_missing() {

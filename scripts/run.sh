@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmo_install_missing "${velmo_packages_build[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMO_TESTS=OFF -DVELMO_BENCH=OFF
-cmake --build build -j"$(nproc)"
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "The clock is built (build/velmo), but there is no display to show it on: DISPLAY is not set." >&2
     echo "Run this from a desktop session, or set DISPLAY." >&2

@@ -1,29 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the clock, its tests and benchmarks, and runs every test:
 # the normal build, then the offscreen tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, halting on the first report.
+# UndefinedBehaviorSanitizer, halting on the first report, then a bounded fuzz run. The three
+# configurations are the presets test, sanitize and fuzz of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmo_install_missing "${velmo_packages_build[@]}" "${velmo_packages_test[@]}"
-jobs="$(nproc)"
+jobs="${VELMO_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_TESTS=ON -DVELMO_BENCH=ON
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+cmake --preset test
+cmake --build --preset test -j"$jobs"
+ctest --preset test -j"$jobs"
 
 echo "== sanitizer build and offscreen tests"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON -DVELMO_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs" -LE 'e2e|packaging')
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
 
 echo "== fuzzing the typed input for about a minute"
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF -DVELMO_BENCH=OFF
-cmake --build build-fuzz -j"$jobs" --target velmo_fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
 fuzzdir="$(mktemp -d)"
 trap 'rm -rf "$fuzzdir"' EXIT
 mkdir -p "$fuzzdir/corpus" "$fuzzdir/artifacts"

@@ -24,11 +24,9 @@ TEST(CalendarRules, TypedYearsOutsideTheIntegers) {
         double year;
         int february;
     } const cases[] = {
-        {4e15, 29},       // a multiple of 400
-        {1e15 + 100, 28}, // a multiple of 100, not of 400
-        {1e15 + 4, 29},
-        {99999999999.0, 28},
-        {2004.5, 28}, // not a whole year: no remainder is zero
+        {4e15, 29},                                          // a multiple of 400
+        {1e15 + 100, 28},                                    // a multiple of 100, not of 400
+        {1e15 + 4, 29},   {99999999999.0, 28}, {2004.5, 28}, // not a whole year: no remainder is zero
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DaysInMonth(c.year, 2), c.february) << std::to_string(c.year);

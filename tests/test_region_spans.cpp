@@ -21,8 +21,8 @@ struct Box {
 
 // The main window's dial and digital face, the calendar, and small, odd and thin boxes.
 const Box Boxes[] = {
-    {"dial", 4, 23, 104, 122},   {"digital face", 3, 22, 143, 72}, {"calendar", 3, 22, 223, 192},
-    {"4 x 4", 0, 0, 4, 4},       {"odd 7 x 5", 10, 20, 17, 25},    {"thin 40 x 3", 0, 0, 40, 3},
+    {"dial", 4, 23, 104, 122},    {"digital face", 3, 22, 143, 72}, {"calendar", 3, 22, 223, 192},
+    {"4 x 4", 0, 0, 4, 4},        {"odd 7 x 5", 10, 20, 17, 25},    {"thin 40 x 3", 0, 0, 40, 3},
     {"tall 3 x 40", 5, 5, 8, 45}, {"one pixel", 2, 2, 3, 3},
 };
 
@@ -44,7 +44,8 @@ std::map<int, int> Widths(const Region& rg, const Box& box) {
 // A shape is symmetric about both centre lines of its box.
 void ExpectSymmetric(const Region& rg, const Box& box) {
     std::map<int, Span> rows;
-    for (const Span& s : rg.Spans()) rows[s.y] = s;
+    for (const Span& s : rg.Spans())
+        rows[s.y] = s;
     for (const auto& [y, s] : rows) {
         EXPECT_EQ(s.x0 - box.l, box.r - s.x1) << "row " << y;
         const int mirror = box.t + box.b - 1 - y;
@@ -80,7 +81,8 @@ TEST(RegionSpans, AnEllipseHoldsThePixelsWhoseCentresLieInside) {
 TEST(RegionSpans, RowWidthsOfSmallEllipsesAndTheDial) {
     // Worked by hand from the pixel centres. A 4 x 4 circle: rows at 1.5 and 0.5 from the
     // centre hold the centres within 1.32 and 1.94 of it.
-    EXPECT_EQ(Widths(CreateEllipticRgn(0, 0, 4, 4), Boxes[3]), (std::map<int, int>{{0, 2}, {1, 4}, {2, 4}, {3, 2}}));
+    EXPECT_EQ(Widths(CreateEllipticRgn(0, 0, 4, 4), Boxes[3]),
+              (std::map<int, int>{{0, 2}, {1, 4}, {2, 4}, {3, 2}}));
     // 7 x 5: the rows 2 away from the middle one lie at 0.8 of the half-height, which leaves
     // the centres within 0.6 * 3.5 = 2.1 of the middle: 5 pixels; the rows 1 away hold all 7.
     const Box odd = Boxes[4];
@@ -128,7 +130,8 @@ TEST(RegionSpans, RoundedCornersAreQuartersOfTheCornerEllipse) {
     // and bottom rows, no more.
     const Box ten{"10 x 10", 0, 0, 10, 10};
     std::map<int, int> expected;
-    for (int y = 0; y < 10; ++y) expected[y] = y == 0 || y == 9 ? 8 : 10;
+    for (int y = 0; y < 10; ++y)
+        expected[y] = y == 0 || y == 9 ? 8 : 10;
     EXPECT_EQ(Widths(CreateRoundRectRgn(0, 0, 10, 10, 4, 4), ten), expected);
 }
 

@@ -21,23 +21,26 @@ constexpr int W = 140, H = 50;
 
 // What the screen shows: it is given the reported rectangle of the image at every refresh.
 class ModelScreen {
-public:
+  public:
     explicit ModelScreen(Canvas& c) : c_(c) { Refresh(); }
     PixelRect Refresh() {
         const PixelRect d = c_.TakeDirty();
         if (shown_.isNull()) shown_ = QImage(c_.ImageWidth(), c_.ImageHeight(), QImage::Format_RGB32);
         for (int y = d.t; y < d.b; ++y)
-            for (int x = d.l; x < d.r; ++x) shown_.setPixel(x, y, c_.Image().pixel(x, y));
+            for (int x = d.l; x < d.r; ++x)
+                shown_.setPixel(x, y, c_.Image().pixel(x, y));
         return d;
     }
     const QImage& Shown() const { return shown_; }
 
-private:
+  private:
     Canvas& c_;
     QImage shown_;
 };
 
-bool Inside(const PixelRect& r, int x, int y) { return x >= r.l && x < r.r && y >= r.t && y < r.b; }
+bool Inside(const PixelRect& r, int x, int y) {
+    return x >= r.l && x < r.r && y >= r.t && y < r.b;
+}
 
 struct Edit {
     const char* name;
@@ -57,8 +60,10 @@ const std::vector<Edit>& Edits() {
              c.Line(20, 40, 90, 3, vbWhite);
          },
          false},
-        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); }, true},
-        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); }, true},
+        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); },
+         true},
+        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); },
+         true},
         {"two far apart pixels",
          [](Canvas& c) {
              c.FillBox(2, 2, 2, 2, vbGreen);
@@ -78,7 +83,8 @@ const std::vector<Edit>& Edits() {
              c.RoundRect(5, 5, W - 5, H - 5, 20, 20);
          },
          true},
-        {"text", [](Canvas& c) {
+        {"text",
+         [](Canvas& c) {
              c.CurrentX = 12, c.CurrentY = 14;
              c.ForeColor = vbBlack;
              c.Print("2026/12/23");
