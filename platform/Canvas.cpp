@@ -58,6 +58,7 @@ int Canvas::ImageHeight() const { return image_->height(); }
 
 void Canvas::EnsureSize(int width, int height) {
     if (width <= image_->width() && height <= image_->height()) return;
+    ++generation_;
     *shown_ = QImage();
     QImage grown(std::max(width, image_->width()), std::max(height, image_->height()), QImage::Format_RGB32);
     grown.fill(QColor::fromRgb(0xFF000000u | back_));
@@ -67,6 +68,7 @@ void Canvas::EnsureSize(int width, int height) {
 }
 
 void Canvas::SetBackColor(Color c) {
+    ++generation_;
     back_ = c;
     image_->fill(QColor::fromRgb(0xFF000000u | c));
     MarkAllDirty();
@@ -86,29 +88,34 @@ void Canvas::SetFont(const std::string& face, double points, bool bold) {
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
+    ++generation_;
     RasterLine(*image_, x1, y1, x2, y2, c);
     const int a = PixelOf(x1), b = PixelOf(x2), p = PixelOf(y1), q = PixelOf(y2);
     dirty_.Unite(std::min(a, b), std::min(p, q), std::max(a, b) + 1, std::max(p, q) + 1);
 }
 
 void Canvas::FillBox(double x1, double y1, double x2, double y2, Color c) {
+    ++generation_;
     RasterFillBox(*image_, x1, y1, x2, y2, c);
     const int a = PixelOf(x1), b = PixelOf(x2), p = PixelOf(y1), q = PixelOf(y2);
     dirty_.Unite(std::min(a, b), std::min(p, q), std::max(a, b) + 1, std::max(p, q) + 1);
 }
 
 void Canvas::Circle(double cx, double cy, double r, Color c) {
+    ++generation_;
     RasterCircle(*image_, cx, cy, r, c);
     const int x = PixelOf(cx), y = PixelOf(cy), rr = int(std::lround(r));
     dirty_.Unite(x - rr, y - rr, x + rr + 1, y + rr + 1);
 }
 
 void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
+    ++generation_;
     RasterRoundRect(*image_, l, t, r, b, w, h, ForeColor, FillSolid, FillColor);
     dirty_.Unite(l, t, r, b);
 }
 
 void Canvas::Print(const std::string& text) {
+    ++generation_;
     const int x = PixelOf(CurrentX), y = PixelOf(CurrentY);
     if (!printCache_) printCache_ = std::make_unique<PrintCache>();
     PrintCache& cache = *printCache_;
@@ -168,11 +175,13 @@ TextInk Canvas::RenderText(const std::string& text) const {
 }
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
+    ++generation_;
     RasterCopy(*image_, dx, dy, w, h, *src.image_, sx, sy);
     dirty_.Unite(dx, dy, dx + w, dy + h);
 }
 
 void Canvas::SetPicture(const QImage& picture) {
+    ++generation_;
     image_->fill(QColor::fromRgb(0xFF000000u | back_));
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     RasterCopy(*image_, 0, 0, rgb.width(), rgb.height(), rgb, 0, 0);
@@ -181,7 +190,10 @@ void Canvas::SetPicture(const QImage& picture) {
 
 Color Canvas::Point(int x, int y) const { return RasterPixel(*image_, x, y); }
 const QImage& Canvas::Image() const { return *image_; }
-QImage& Canvas::Image() { return *image_; }
+QImage& Canvas::Image() {
+    ++generation_;
+    return *image_;
+}
 
 PixelRect Canvas::TakeDirty() {
     PixelRect d = dirty_;

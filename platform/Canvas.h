@@ -69,7 +69,12 @@ public:
 
     Color Point(int x, int y) const;
     const QImage& Image() const;
+    // Writable access counts as drawing: whoever asks for it may change any pixel.
     QImage& Image();
+
+    // Counts every call that may have changed a pixel. A caller that remembers the count
+    // after drawing knows, while it is unchanged, that the image still holds that drawing.
+    unsigned long long Generation() const { return generation_; }
 
     // The part that changed since the last call, which a refresh puts on the screen.
     PixelRect TakeDirty();
@@ -98,6 +103,7 @@ private:
     bool fontBold_ = false;
     Color back_;
     PixelRect dirty_;
+    unsigned long long generation_ = 0;
     static inline long live_ = 0;
 };
 

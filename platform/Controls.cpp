@@ -108,7 +108,7 @@ std::string CommandButton::Caption() const { return static_cast<QPushButton*>(Wi
 
 void CommandButton::SetPicture(const std::string& resource) {
     auto* b = static_cast<QPushButton*>(Widget());
-    const QPixmap pm(QString::fromStdString(resource));
+    const QPixmap pm(QString::fromStdString(resource), "PNG"); // no format plugin to guess it
     b->setIcon(QIcon(pm));
     b->setIconSize(pm.size());
 }

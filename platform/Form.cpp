@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -51,7 +53,7 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const QRect r = e->rect();
-        p.drawImage(r.topLeft(), canvas_.Image(), r);
+        p.drawImage(r.topLeft(), std::as_const(canvas_).Image(), r);
         canvas_.NoteShown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     }
     // Positions are measured from where the client area was last placed, so the drag rule
@@ -217,7 +219,8 @@ void Form::SetCaption(const std::string& text) {
 }
 
 void Form::SetIcon(const std::string& resource) {
-    native_->window->setWindowIcon(QIcon(QString::fromStdString(resource)));
+    // Named as PNG, which Qt Gui decodes itself: no image-format plugin is looked for.
+    native_->window->setWindowIcon(QIcon(QPixmap(QString::fromStdString(resource), "PNG")));
 }
 
 void Form::Show() {
@@ -337,7 +340,9 @@ void PictureBox::SetToolTip(const std::string& text) { native_->widget->setToolT
 std::string PictureBox::ToolTip() const { return native_->widget->toolTip().toStdString(); }
 
 void PictureBox::SetPicture(const std::string& resource) {
-    surface_.SetPicture(QImage(QString::fromStdString(resource)));
+    // Every picture of the program is PNG, which Qt Gui decodes itself; naming the format keeps
+    // the image-format plugins from being loaded to guess it.
+    surface_.SetPicture(QImage(QString::fromStdString(resource), "PNG"));
 }
 
 void PictureBox::Refresh() {
