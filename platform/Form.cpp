@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Platform.h"
+#include "PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
 
@@ -219,8 +220,8 @@ void Form::SetCaption(const std::string& text) {
 }
 
 void Form::SetIcon(const std::string& resource) {
-    // Named as PNG, which Qt Gui decodes itself: no image-format plugin is looked for.
-    native_->window->setWindowIcon(QIcon(QPixmap(QString::fromStdString(resource), "PNG")));
+    // Read as PNG, which Qt Gui decodes itself: no image-format plugin is loaded for it.
+    native_->window->setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(resource))));
 }
 
 void Form::Show() {
@@ -340,9 +341,7 @@ void PictureBox::SetToolTip(const std::string& text) { native_->widget->setToolT
 std::string PictureBox::ToolTip() const { return native_->widget->toolTip().toStdString(); }
 
 void PictureBox::SetPicture(const std::string& resource) {
-    // Every picture of the program is PNG, which Qt Gui decodes itself; naming the format keeps
-    // the image-format plugins from being loaded to guess it.
-    surface_.SetPicture(QImage(QString::fromStdString(resource), "PNG"));
+    surface_.SetPicture(ReadPng(resource));
 }
 
 void PictureBox::Refresh() {
