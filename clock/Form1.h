@@ -72,7 +72,7 @@ public:
     platform::Color EdgePalette[7] = {}; // entries 1..6
 
     // Off only in tests, which compare the faces drawn with and without leaving out the
-    // drawing that cannot change a pixel.
+    // drawing that cannot change a pixel (and the caption and date texts built on every tick).
     bool SkipUnchangedDrawing = true;
 
     // Controls.
