@@ -1,7 +1,8 @@
 #pragma once
 // A persistent backing image with the drawing state of a window or picture area: fore colour,
 // fill colour and style, font, current point. Every drawing call goes into the image; the
-// owner repaints the screen from it, and only the part that changed since the last refresh.
+// owner repaints the screen from it, and only the part whose pixels changed since the last
+// refresh: every drawing call records the pixels it really changed.
 #include "Color.h"
 
 #include "Raster.h"
@@ -16,13 +17,6 @@ class QFont;
 namespace platform {
 
 struct TextInk;
-
-// A rectangle of pixels [l, r) x [t, b); empty when r <= l or b <= t.
-struct PixelRect {
-    int l = 0, t = 0, r = 0, b = 0;
-    bool Empty() const { return r <= l || b <= t; }
-    void Unite(int x0, int y0, int x1, int y1);
-};
 
 class Canvas {
 public:
@@ -81,9 +75,6 @@ public:
 
     // How many canvases (backing images) exist, for the soak tests.
     static long Live() { return live_; }
-    // Records that the screen was painted from the image in [x0, x1) x [y0, y1): a window
-    // shown again repaints itself whole, and the next refresh compares with that.
-    void NoteShown(int x0, int y0, int x1, int y1);
     void MarkAllDirty();
 
 private:
@@ -91,8 +82,6 @@ private:
     TextInk RenderText(const std::string& text) const;
 
     std::unique_ptr<QImage> image_;
-    // What the screen was last given, to find what a refresh must put on it.
-    std::unique_ptr<QImage> shown_;
     std::unique_ptr<PrintCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;

@@ -55,7 +55,6 @@ protected:
         QPainter p(this);
         const QRect r = e->rect();
         p.drawImage(r.topLeft(), std::as_const(canvas_).Image(), r);
-        canvas_.NoteShown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     }
     // Positions are measured from where the client area was last placed, so the drag rule
     // sees the same arithmetic however late the window system carries out a move.
