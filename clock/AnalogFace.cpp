@@ -38,9 +38,9 @@ void Form1::DrawFirstHands() {
 void Form1::AnalogTick() {
     Canvas& dial = AnClock->Surface();
     const Color fore = dial.ForeColor;
-    // Within one second, steps 1 to 4 paint what the last tick left: every pixel keeps its
-    // colour as long as nothing else drew on the dial since and the same hands in the same
-    // colour are asked for. Nothing is visible of them then, so they are left out.
+    // Within one second, the sweep and the three hands paint what the last tick left: every
+    // pixel keeps its colour as long as nothing else drew on the dial since and the same hands
+    // in the same colour are asked for. Nothing of them would show, so they are left out.
     const bool secondChanges = m_.NowSecond != m_.OldSecond;
     if (SkipUnchangedDrawing && !secondChanges && anLast_.Same(dial.Generation(), m_.NowSecond, m_.NowMinute,
                                                                 HourIdx, fore))
@@ -72,7 +72,7 @@ void Form1::AnalogTick() {
         HandLine(m_.NowMinute, MinuteDiv, fore);
         HandLine(HourIdx, HourDiv, fore);
     }
-    // What the dial holds now is what steps 1 to 4 would paint over it again.
+    // What the dial holds now is what the sweep and the three hands would paint over it again.
     anLast_ = {dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore};
 }
 

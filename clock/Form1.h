@@ -105,7 +105,7 @@ private:
         unsigned long long generation = ~0ULL, stripGeneration = ~0ULL;
         int cellSource[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         std::string date;     // the date as last printed
-        std::string dateText; // the date of the current second
+        std::string dateText; // the date of the current tick
         long dateKey = -1;
         std::string weekday;
         double dateEndY = 0; // the current point after the date was printed
