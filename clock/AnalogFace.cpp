@@ -42,8 +42,8 @@ void Form1::AnalogTick() {
     // pixel keeps its colour as long as nothing else drew on the dial since and the same hands
     // in the same colour are asked for. Nothing of them would show, so they are left out.
     const bool secondChanges = m_.NowSecond != m_.OldSecond;
-    if (SkipUnchangedDrawing && !secondChanges && anLast_.Same(dial.Generation(), m_.NowSecond, m_.NowMinute,
-                                                                HourIdx, fore))
+    if (SkipUnchangedDrawing && !secondChanges &&
+        anLast_.Same(dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore))
         return;
     for (int k = 0; k <= 59; ++k) {
         HandLine(k, MinuteDiv, vbWhite);

@@ -41,7 +41,8 @@ void Form1::DigitalTick() {
                            strip.Generation() == digiLast_.stripGeneration;
     int n = 0;
     auto cell = [&](int x, int y, int sx) {
-        if (!(untouched && digiLast_.cellSource[n] == sx)) BitBlt(c, x, y, DigiW, DigiH, strip, sx, 0, SRCCOPY);
+        if (!(untouched && digiLast_.cellSource[n] == sx))
+            BitBlt(c, x, y, DigiW, DigiH, strip, sx, 0, SRCCOPY);
         digiLast_.cellSource[n++] = sx;
     };
     cell(HourX, HourY, h < 10 ? blank : DigiW * (h / 10));
@@ -55,7 +56,8 @@ void Form1::DigitalTick() {
 
     // The date text changes once a day: it is built again only when the date changed.
     const long dateKey = long(m_.NowYear) * 10000 + m_.NowMonth * 100 + m_.NowDay;
-    if (!SkipUnchangedDrawing || digiLast_.dateText.empty() || dateKey != digiLast_.dateKey || m_.NowWeekday != digiLast_.weekday) {
+    if (!SkipUnchangedDrawing || digiLast_.dateText.empty() || dateKey != digiLast_.dateKey ||
+        m_.NowWeekday != digiLast_.weekday) {
         digiLast_.dateText = std::to_string(m_.NowYear) + "年" + std::to_string(m_.NowMonth) + "月" +
                              std::to_string(m_.NowDay) + "日" + "（" + m_.NowWeekday + "）";
         digiLast_.dateKey = dateKey;

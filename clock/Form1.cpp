@@ -141,7 +141,8 @@ void Form1::Timer1_Timer() {
     m_.NowMinute = std::int16_t(t.minute);
     m_.NowSecond = std::int16_t(t.second);
     // The caption is set on every tick; its text is built only when the time shown changed.
-    if (!SkipUnchangedDrawing || m_.NowSecond != captionSecondOf_ || m_.NowMinute != captionMinuteOf_ || m_.NowHour != captionHourOf_) {
+    if (!SkipUnchangedDrawing || m_.NowSecond != captionSecondOf_ || m_.NowMinute != captionMinuteOf_ ||
+        m_.NowHour != captionHourOf_) {
         caption_ = CaptionOf(m_.NowHour, m_.NowMinute, m_.NowSecond);
         captionSecondOf_ = m_.NowSecond, captionMinuteOf_ = m_.NowMinute, captionHourOf_ = m_.NowHour;
     }

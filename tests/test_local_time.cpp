@@ -17,8 +17,10 @@ struct ZoneGuard {
         if (const char* tz = std::getenv("TZ")) saved = tz, had = true;
     }
     ~ZoneGuard() {
-        if (had) setenv("TZ", saved.c_str(), 1);
-        else unsetenv("TZ");
+        if (had)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };

@@ -30,10 +30,10 @@ std::string StateOf(Program& p) {
     canvas("form", std::as_const(w).Surface());
     canvas("dial", w.AnClock->Surface());
     canvas("strip", w.DigiData->Surface());
-    s << "caption " << w.Caption() << " mode " << w.DispMode << " old " << m.OldSecond << "/" << m.OldMinute << "/"
-      << w.OldHourIdx << " hourIdx " << w.HourIdx << " edges " << w.AnEdgeColor << "/" << w.DigiEdgeColor << " now "
-      << m.NowYear << "-" << m.NowMonth << "-" << m.NowDay << " " << m.NowWeekday << " " << m.NowHour << ":"
-      << m.NowMinute << ":" << m.NowSecond;
+    s << "caption " << w.Caption() << " mode " << w.DispMode << " old " << m.OldSecond << "/" << m.OldMinute
+      << "/" << w.OldHourIdx << " hourIdx " << w.HourIdx << " edges " << w.AnEdgeColor << "/"
+      << w.DigiEdgeColor << " now " << m.NowYear << "-" << m.NowMonth << "-" << m.NowDay << " "
+      << m.NowWeekday << " " << m.NowHour << ":" << m.NowMinute << ":" << m.NowSecond;
     return s.str();
 }
 
@@ -83,29 +83,66 @@ const Step FaceDoubleClick{"double-click on the window", [](ClockFixture& f) { f
 const Step ToDigital{"digital face", [](ClockFixture& f) { f.f1().mnuDigi_Click(); }};
 // The dial's pen changed without drawing (as the desktop's text colour would before the ring
 // is first drawn): the hands must follow it.
-const Step DialPen{"dial pen colour", [](ClockFixture& f) { f.f1().AnClock->Surface().ForeColor = RGB(0, 0, 128); }};
+const Step DialPen{"dial pen colour",
+                   [](ClockFixture& f) { f.f1().AnClock->Surface().ForeColor = RGB(0, 0, 128); }};
 const Step ToAnalog{"analog face", [](ClockFixture& f) { f.f1().mnuAn_Click(); }};
 
 TEST(UnchangedDrawing, LeftOutDrawingChangesNoImageCaptionOrState) {
     Twin t;
     t.StartAt(2001, 9, 15, 11, 58, 57, 950);
     const std::vector<Step> steps = {
-        Ticks(50, 10),  Ticks(0, 3),  Ticks(37, 60), // odd tick lengths, a minute crossing
-        DialDoubleClick, Ticks(50, 5), DialDoubleClick, DialDoubleClick, Ticks(13, 40),
-        Ticks(1000, 5), Ticks(999, 7), // noon, second by second
-        SetClock(2001, 9, 15, 12, 59, 58, 900), Ticks(50, 40), // an hour crossing
-        SetClock(2001, 9, 15, 12, 30, 10, 500), Ticks(50, 30), // the clock set back
-        ToAnalog, Ticks(0, 1), Ticks(50, 25), // analog chosen while analog
-        ToDigital, Ticks(0, 1), Ticks(50, 30), FaceDoubleClick, Ticks(50, 3), FaceDoubleClick, Ticks(77, 20),
-        DialDoubleClick, Ticks(50, 3), // a double-click on the hidden dial does nothing
-        SetClock(2001, 9, 15, 23, 59, 58, 960), Ticks(50, 50), // midnight: a new date
-        SetClock(2001, 9, 15, 0, 0, 1, 0), Ticks(50, 3), // set back a day, same second
-        SetClock(2001, 9, 14, 0, 0, 1, 0), Ticks(50, 3), // a different date, same time
-        SetClock(2001, 9, 14, 7, 45, 1, 200), Ticks(50, 2), // another time, same second
-        ToDigital, Ticks(50, 5), ToAnalog, Ticks(50, 30), ToDigital, ToAnalog, Ticks(50, 30),
-        SetClock(2001, 9, 16, 11, 59, 59, 990), Ticks(7, 10), Ticks(1, 20), // noon again, tiny steps
-        SetClock(2001, 9, 16, 9, 59, 58, 0), Ticks(250, 20), // an hour, analog
-        DialPen, Ticks(0, 2), Ticks(50, 5), DialDoubleClick, Ticks(0, 2), Ticks(50, 20),
+        Ticks(50, 10),
+        Ticks(0, 3),
+        Ticks(37, 60), // odd tick lengths, a minute crossing
+        DialDoubleClick,
+        Ticks(50, 5),
+        DialDoubleClick,
+        DialDoubleClick,
+        Ticks(13, 40),
+        Ticks(1000, 5),
+        Ticks(999, 7), // noon, second by second
+        SetClock(2001, 9, 15, 12, 59, 58, 900),
+        Ticks(50, 40), // an hour crossing
+        SetClock(2001, 9, 15, 12, 30, 10, 500),
+        Ticks(50, 30), // the clock set back
+        ToAnalog,
+        Ticks(0, 1),
+        Ticks(50, 25), // analog chosen while analog
+        ToDigital,
+        Ticks(0, 1),
+        Ticks(50, 30),
+        FaceDoubleClick,
+        Ticks(50, 3),
+        FaceDoubleClick,
+        Ticks(77, 20),
+        DialDoubleClick,
+        Ticks(50, 3), // a double-click on the hidden dial does nothing
+        SetClock(2001, 9, 15, 23, 59, 58, 960),
+        Ticks(50, 50), // midnight: a new date
+        SetClock(2001, 9, 15, 0, 0, 1, 0),
+        Ticks(50, 3), // set back a day, same second
+        SetClock(2001, 9, 14, 0, 0, 1, 0),
+        Ticks(50, 3), // a different date, same time
+        SetClock(2001, 9, 14, 7, 45, 1, 200),
+        Ticks(50, 2), // another time, same second
+        ToDigital,
+        Ticks(50, 5),
+        ToAnalog,
+        Ticks(50, 30),
+        ToDigital,
+        ToAnalog,
+        Ticks(50, 30),
+        SetClock(2001, 9, 16, 11, 59, 59, 990),
+        Ticks(7, 10),
+        Ticks(1, 20), // noon again, tiny steps
+        SetClock(2001, 9, 16, 9, 59, 58, 0),
+        Ticks(250, 20), // an hour, analog
+        DialPen,
+        Ticks(0, 2),
+        Ticks(50, 5),
+        DialDoubleClick,
+        Ticks(0, 2),
+        Ticks(50, 20),
     };
     ASSERT_TRUE(SameImages(*t.skipping.program, *t.full.program));
     int n = 0;
@@ -113,7 +150,8 @@ TEST(UnchangedDrawing, LeftOutDrawingChangesNoImageCaptionOrState) {
         for (int i = 0; i < s.repeat; ++i, ++n) {
             t.Both(s.run);
             ASSERT_TRUE(SameImages(*t.skipping.program, *t.full.program))
-                << "images differ after step " << n << ": " << s.what << " (" << i + 1 << " of " << s.repeat << ")";
+                << "images differ after step " << n << ": " << s.what << " (" << i + 1 << " of " << s.repeat
+                << ")";
             ASSERT_EQ(StateOf(*t.skipping.program), StateOf(*t.full.program))
                 << "after step " << n << ": " << s.what << " (" << i + 1 << " of " << s.repeat << ")";
         }
