@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    // The clock's pictures are small: they go to the X server through the connection itself,
+    // not through a shared-memory segment, which Qt waits on with a round trip to the server
+    // before every paint so as not to draw into memory the server may still be reading.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
     platform::Application app(argc, argv);
     platform::QtPlatform env;
     int code = 0;

@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Whole-process cost of the running clock, beside xclock -update 1 in the same run: CPU per
-# second of wall time and per drawn frame (all threads, from /proc/PID/task/*/schedstat),
-# resident and private dirty memory (/proc/PID/smaps_rollup), and the time from start to the
-# first frame on the screen. Runs on its own Xvfb display with openbox.
-#   bench/measure_process.sh [seconds per face, default 30]
+# Whole-process cost of the running clock in both faces, beside a minimal Qt window that sets
+# its title every 50 ms (build/velmo_minimal_window) and xclock -update 1, all in one run on one
+# Xvfb with openbox, one program at a time. For each program, over the same interval:
+#   - its own CPU (all threads, /proc/PID/task/*/schedstat), and the X server's and the window
+#     manager's CPU over that interval, which the program causes (nothing else runs there);
+#   - wake-ups per second: voluntary context switches of all its threads;
+#   - resident and private dirty memory (/proc/PID/smaps_rollup) at the end, the clock's after
+#     its pop-up menu was opened once;
+#   - start to first painted frame: until a pixel of the program's own picture shows on the
+#     screen (the clock's red second hand, xclock's hands drawn red through its resources, the minimal window's
+#     background), not only until the window is mapped.
+# The digital run is checked to show the digital face (its yellow date) before it is measured.
+# Each round measures every program once; the table gives the medians over the rounds.
+#   bench/measure_process.sh [seconds per program, default 60] [rounds, default 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-secs="${1:-30}"
-velmo="${VELMO_BIN:-build/velmo}"
-[ -x "$velmo" ] || { echo "build the clock first: $velmo is missing" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xwininfo xclock; do
+secs="${1:-60}"
+rounds="${2:-3}"
+bin="${VELMO_BUILD:-build}"
+velmo="$bin/velmo"
+minimal="$bin/velmo_minimal_window"
+probe="$bin/velmo_first_frame"
+for f in "$velmo" "$minimal" "$probe"; do
+    [ -x "$f" ] || { echo "build the clock and its benchmarks first (-DVELMO_BENCH=ON): $f is missing" >&2; exit 1; }
+done
+for tool in Xvfb openbox xdotool xclock python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool (see scripts/deps.sh)" >&2; exit 1; }
 done
 
@@ -23,68 +38,116 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
+# A black root, so that no pixel of the screen has a program's colour before it paints.
+Xvfb "$display" -screen 0 1280x800x24 -br -nolisten tcp >/dev/null 2>&1 &
+xserver=$!
+pids+=("$xserver")
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
 export DISPLAY="$display"
 openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+wm=$!
+pids+=("$wm")
+sleep 1
 
-# CPU nanoseconds of all threads of a process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" {s += $2} END {printf "%d", s}'; }
 mem_kb() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/smaps_rollup; }
 now_ns() { date +%s%N; }
+clock_window() { xdotool search --onlyvisible --class velmo 2>/dev/null | head -1 || true; }
 
-report() { # name pid frames wall_ns cpu_ns draws
-    awk -v n="$1" -v f="$3" -v w="$4" -v c="$5" -v d="$6" -v rss="$(mem_kb "$2" Rss)" -v pd="$(mem_kb "$2" Private_Dirty)" 'BEGIN {
-        printf "%-16s cpu %.4f%% of a core  %7.1f us/new picture  %6.1f us/drawing  rss %5.1f MB  private dirty %4.1f MB\n",
-               n, 100 * c / w, c / f / 1000, c / d / 1000, rss / 1024, pd / 1024 }'
-}
+results=$(mktemp)
+trap 'cleanup; rm -f "$results"' EXIT
 
-measure_face() { # face
-    local face="$1" t0 t1 pid xpid win
-    t0=$(now_ns)
-    "$velmo" >/dev/null 2>&1 &
-    pid=$!
+# Starts a program through the probe; sets first_ms and pid.
+start_watched() { # x y w h colour -- program...
+    local out
+    out=$("$probe" "$@") || true
+    first_ms=${out% *}
+    pid=${out#* }
     pids+=("$pid")
-    # Polls for the clock's window to be viewable: the first frame is drawn when it maps.
-    win=""
-    for _ in $(seq 2000); do
-        win=$(xdotool search --onlyvisible --class velmo 2>/dev/null | head -1 || true)
-        [ -n "$win" ] && break
-        sleep 0.002
-    done
-    t1=$(now_ns)
-    echo "start to first frame on screen ($face start): $(( (t1 - t0) / 1000000 )) ms"
-    sleep 1
-    if [ "$face" = digital ]; then
-        # The menu's second item switches to the digital face.
-        eval "$(xdotool getwindowgeometry --shell "$win")"
-        xdotool mousemove $((X + 50)) $((Y + 50)) click 3
-        sleep 0.4
-        xdotool key Down Down Return
-        sleep 0.5
-        xdotool mousemove 10 700
+    if [ "$first_ms" = timeout ]; then
+        echo "no first frame from $7" >&2
+        exit 1
     fi
-    xclock -update 1 -geometry 120x120+10+10 >/dev/null 2>&1 &
-    xpid=$!
-    pids+=("$xpid")
-    sleep 2
-    local a0 x0 w0 a1 x1 w1
-    a0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xpid"); w0=$(now_ns)
-    sleep "$secs"
-    a1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xpid"); w1=$(now_ns)
-    # Both show a new picture once a second (the clock's second hand or digits, xclock's hand);
-    # the clock draws its face into its image at every 50 ms tick, xclock once a second.
-    local frames=$(( (w1 - w0) / 1000000000 ))
-    local ticks=$(( (w1 - w0) / 50000000 ))
-    echo "-- $face face, ${secs}s"
-    report "velmo ($face)" "$pid" "$frames" $((w1 - w0)) $((a1 - a0)) "$ticks"
-    report "xclock -update 1" "$xpid" "$frames" $((w1 - w0)) $((x1 - x0)) "$frames"
-    kill "$pid" "$xpid" 2>/dev/null || true
-    wait "$pid" "$xpid" 2>/dev/null || true
 }
 
-measure_face analog
-measure_face digital
+# Opens the clock's pop-up menu and closes it again.
+open_menu_once() {
+    local win
+    win=$(clock_window)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + 50)) $((Y + 50)) click 3
+    sleep 0.5
+    xdotool key Escape
+    sleep 0.3
+    xdotool mousemove 10 790
+}
+
+measure_one() { # name
+    local name="$1" pid first_ms
+    case "$name" in
+    analog | digital)
+        start_watched 1100 0 180 140 ff0000 5000 -- "$velmo"
+        sleep 1
+        open_menu_once
+        if [ "$name" = digital ]; then
+            local win
+            win=$(clock_window)
+            eval "$(xdotool getwindowgeometry --shell "$win")"
+            xdotool mousemove $((X + 50)) $((Y + 50)) click 3
+            sleep 0.5
+            xdotool key Down Down Return
+            sleep 0.5
+            xdotool mousemove 10 790
+            # The digital face shows the date in yellow on its black panel.
+            "$probe" 1100 0 180 140 ffff00 3000 -- true >/dev/null || {
+                echo "the clock did not switch to its digital face" >&2
+                exit 1
+            }
+        fi
+        ;;
+    minimal) start_watched 0 0 1280 800 efefef 5000 -- "$minimal" ;;
+    xclock)
+        start_watched 0 0 200 200 ff0000 5000 -- xclock -update 1 -geometry 120x120+10+10 \
+            -xrm 'xclock*hourColor:red' -xrm 'xclock*minuteColor:red' -xrm 'xclock*secondColor:red'
+        ;;
+    esac
+    sleep 2
+    local a0 x0 m0 v0 w0 a1 x1 m1 v1 w1
+    a0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xserver"); m0=$(cpu_ns "$wm"); v0=$(wakeups "$pid"); w0=$(now_ns)
+    sleep "$secs"
+    a1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xserver"); m1=$(cpu_ns "$wm"); v1=$(wakeups "$pid"); w1=$(now_ns)
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" $((w1 - w0)) $((a1 - a0)) $((x1 - x0 + m1 - m0)) \
+        $((v1 - v0)) "$(mem_kb "$pid" Rss)" "$(mem_kb "$pid" Private_Dirty)" "$first_ms" >>"$results"
+    tail -1 "$results" >&2
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    sleep 1
+}
+
+for r in $(seq "$rounds"); do
+    echo "-- round $r of $rounds, ${secs}s per program" >&2
+    for name in ${VELMO_MEASURE_ONLY:-analog digital minimal xclock}; do measure_one "$name"; done
+done
+
+python3 - "$results" "$secs" "$rounds" <<'EOF'
+import statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    n, wall, own, xwm, wake, rss, pd, first = line.split("\t")
+    wall = int(wall)
+    rows.setdefault(n, []).append(dict(own=100 * int(own) / wall, total=100 * (int(own) + int(xwm)) / wall,
+                                       wake=int(wake) / (wall / 1e9), rss=int(rss) / 1024, pd=int(pd) / 1024,
+                                       first=float(first)))
+med = {n: {k: statistics.median(r[k] for r in rs) for k in rs[0]} for n, rs in rows.items()}
+names = {"analog": "velmo, analog face", "digital": "velmo, digital face",
+         "minimal": "minimal Qt window (title every 50 ms)", "xclock": "xclock -update 1"}
+base = med["minimal"]["total"] if "minimal" in med else float("nan")
+print(f"medians of {sys.argv[3]} rounds of {sys.argv[2]} s, one Xvfb + openbox")
+print("| program | own CPU, % of a core | own + X server + WM | vs minimal | wake-ups/s | resident | private dirty | start to first painted frame |")
+print("|---|---|---|---|---|---|---|---|")
+for n in [n for n in ["analog", "digital", "minimal", "xclock"] if n in med]:
+    m = med[n]
+    print(f"| {names[n]} | {m['own']:.3f} | {m['total']:.3f} | {m['total'] / base:.2f}x | {m['wake']:.1f} | "
+          f"{m['rss']:.1f} MB | {m['pd']:.2f} MB | {m['first']:.0f} ms |")
+EOF

@@ -36,28 +36,44 @@ void Form1::DrawFirstHands() {
 }
 
 void Form1::AnalogTick() {
+    Canvas& dial = AnClock->Surface();
+    const Color fore = dial.ForeColor;
+    // Within one second, the sweep and the three hands paint what the last tick left: every
+    // pixel keeps its colour as long as nothing else drew on the dial since and the same hands
+    // in the same colour are asked for. Nothing of them would show, so they are left out.
+    const bool secondChanges = m_.NowSecond != m_.OldSecond;
+    if (SkipUnchangedDrawing && !secondChanges &&
+        anLast_.Same(dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore))
+        return;
     for (int k = 0; k <= 59; ++k) {
         HandLine(k, MinuteDiv, vbWhite);
         HandLine(k, HourDiv, vbWhite);
     }
-    const Color fore = AnClock->Surface().ForeColor;
     HandLine(m_.NowSecond, SecondDiv, vbRed);
     HandLine(m_.NowMinute, MinuteDiv, fore);
     HandLine(HourIdx, HourDiv, fore);
-    if (m_.NowSecond == m_.OldSecond) return;
-    HandLine(m_.OldSecond, SecondDiv, vbWhite);
-    m_.OldSecond = m_.NowSecond;
-    HandLine(m_.NowSecond, SecondDiv, vbRed);
-    if (m_.NowSecond == 0 && m_.NowMinute != m_.OldMinute) {
-        HandLine(m_.OldMinute, MinuteDiv, vbWhite);
-        m_.OldMinute = m_.NowMinute;
+    if (secondChanges) {
+        HandLine(m_.OldSecond, SecondDiv, vbWhite);
+        m_.OldSecond = m_.NowSecond;
+        HandLine(m_.NowSecond, SecondDiv, vbRed);
+        if (m_.NowSecond == 0 && m_.NowMinute != m_.OldMinute) {
+            HandLine(m_.OldMinute, MinuteDiv, vbWhite);
+            m_.OldMinute = m_.NowMinute;
+            HandLine(m_.NowMinute, MinuteDiv, fore);
+        }
+        if (m_.NowMinute == 0 && HourIdx != OldHourIdx) {
+            HandLine(OldHourIdx, HourDiv, vbWhite);
+            OldHourIdx = HourIdx;
+            HandLine(HourIdx, HourDiv, fore);
+        }
+        // All hands start at the centre, so the white line over the old second hand took
+        // pixels of the minute and hour hands with it: they are drawn again before the frame
+        // is shown, never missing for a frame.
         HandLine(m_.NowMinute, MinuteDiv, fore);
-    }
-    if (m_.NowMinute == 0 && HourIdx != OldHourIdx) {
-        HandLine(OldHourIdx, HourDiv, vbWhite);
-        OldHourIdx = HourIdx;
         HandLine(HourIdx, HourDiv, fore);
     }
+    // What the dial holds now is what the sweep and the three hands would paint over it again.
+    anLast_ = {dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore};
 }
 
 void Form1::AnEdgeDraw() {

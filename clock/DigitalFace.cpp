@@ -34,7 +34,17 @@ void Form1::DigitalTick() {
     const Canvas& strip = DigiData->Surface();
     const int h = m_.NowHour, mi = m_.NowMinute, s = m_.NowSecond;
     const int colon = 140, blank = 154;
-    auto cell = [&](int x, int y, int sx) { BitBlt(c, x, y, DigiW, DigiH, strip, sx, 0, SRCCOPY); };
+    // A cell or the date that holds what the last tick put there, with nothing drawn on the
+    // face or the strip since, would be painted with the colours it already has: it is left
+    // out. The cells and the band do not overlap, so the rest keep their order and effect.
+    const bool untouched = SkipUnchangedDrawing && c.Generation() == digiLast_.generation &&
+                           strip.Generation() == digiLast_.stripGeneration;
+    int n = 0;
+    auto cell = [&](int x, int y, int sx) {
+        if (!(untouched && digiLast_.cellSource[n] == sx))
+            BitBlt(c, x, y, DigiW, DigiH, strip, sx, 0, SRCCOPY);
+        digiLast_.cellSource[n++] = sx;
+    };
     cell(HourX, HourY, h < 10 ? blank : DigiW * (h / 10));
     cell(HourX + DigiW + DigiGap, HourY, DigiW * (h % 10));
     cell(DigiX0 + 2 * DigiW + 2 * DigiGap, DigiY0, colon);
@@ -44,13 +54,31 @@ void Form1::DigitalTick() {
     cell(SecX, SecY, s < 10 ? 0 : DigiW * (s / 10));
     cell(SecX + DigiW + DigiGap, SecY, DigiW * (s % 10));
 
-    c.FillBox(DateX, DateY, DateX + DateW, DateY + DateH, vbBlack);
+    // The date text changes once a day: it is built again only when the date changed.
+    const long dateKey = long(m_.NowYear) * 10000 + m_.NowMonth * 100 + m_.NowDay;
+    if (!SkipUnchangedDrawing || digiLast_.dateText.empty() || dateKey != digiLast_.dateKey ||
+        m_.NowWeekday != digiLast_.weekday) {
+        digiLast_.dateText = std::to_string(m_.NowYear) + "年" + std::to_string(m_.NowMonth) + "月" +
+                             std::to_string(m_.NowDay) + "日" + "（" + m_.NowWeekday + "）";
+        digiLast_.dateKey = dateKey;
+        digiLast_.weekday = m_.NowWeekday;
+    }
+    const bool sameDate = untouched && digiLast_.dateText == digiLast_.date;
+    if (!sameDate) c.FillBox(DateX, DateY, DateX + DateW, DateY + DateH, vbBlack);
     c.SetFont("", 9, true);
     c.ForeColor = vbYellow;
     c.CurrentX = DateX;
     c.CurrentY = DateY;
-    c.Print(std::to_string(m_.NowYear) + "年" + std::to_string(m_.NowMonth) + "月" + std::to_string(m_.NowDay) +
-            "日" + "（" + m_.NowWeekday + "）");
+    if (sameDate) {
+        // Printing moves the current point down by a line; so does leaving the print out.
+        c.CurrentY = digiLast_.dateEndY;
+    } else {
+        c.Print(digiLast_.dateText);
+        digiLast_.date = digiLast_.dateText;
+        digiLast_.dateEndY = c.CurrentY;
+    }
+    digiLast_.generation = c.Generation();
+    digiLast_.stripGeneration = strip.Generation();
 }
 
 void Form1::Form_DblClick() {

@@ -71,6 +71,10 @@ public:
     platform::Color AnEdgeColor = 0;
     platform::Color EdgePalette[7] = {}; // entries 1..6
 
+    // Off only in tests, which compare the faces drawn with and without leaving out the
+    // drawing that cannot change a pixel (and the caption and date texts built on every tick).
+    bool SkipUnchangedDrawing = true;
+
     // Controls.
     std::unique_ptr<platform::PictureBox> AnClock;
     std::unique_ptr<platform::PictureBox> DigiData;
@@ -86,6 +90,31 @@ private:
     static int Reduce12(int h);
     static int HourIndex(int h12, int m);
     static std::string CaptionOf(int h, int m, int s);
+
+    // What a face held after its last tick's drawing: the image's drawing count then and the
+    // values it was drawn from. While both are the same, drawing them again changes nothing.
+    struct AnalogDrawn {
+        unsigned long long generation = ~0ULL;
+        int second = -1, minute = -1, hourIdx = -1;
+        platform::Color fore = 0;
+        bool Same(unsigned long long g, int s, int m, int h, platform::Color f) const {
+            return g == generation && s == second && m == minute && h == hourIdx && f == fore;
+        }
+    };
+    struct DigitalDrawn {
+        unsigned long long generation = ~0ULL, stripGeneration = ~0ULL;
+        int cellSource[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::string date;     // the date as last printed
+        std::string dateText; // the date of the current tick
+        long dateKey = -1;
+        std::string weekday;
+        double dateEndY = 0; // the current point after the date was printed
+    };
+    AnalogDrawn anLast_;
+    DigitalDrawn digiLast_;
+    // The caption's text, built once per new second.
+    std::string caption_;
+    int captionSecondOf_ = -1, captionMinuteOf_ = -1, captionHourOf_ = -1;
 
     Shell& shell_;
     Module1& m_;

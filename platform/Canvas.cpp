@@ -10,7 +10,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 #include <cmath>
 
@@ -20,7 +19,6 @@ namespace platform {
 // twenty times a second, and every page of the calendar the same day numbers.
 struct TextInk {
     std::vector<Span> ink; // runs of pixels relative to the text's top-left corner
-    PixelRect extent;
     int lineHeight = 0;
 };
 
@@ -33,18 +31,9 @@ namespace {
 constexpr std::size_t MaxCachedTexts = 256;
 }
 
-void PixelRect::Unite(int x0, int y0, int x1, int y1) {
-    if (x1 <= x0 || y1 <= y0) return;
-    if (Empty()) {
-        l = x0, t = y0, r = x1, b = y1;
-        return;
-    }
-    l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
-}
-
 Canvas::Canvas(int width, int height, Color back)
     : image_(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
-      shown_(std::make_unique<QImage>()), font_(std::make_unique<QFont>()), back_(back) {
+      font_(std::make_unique<QFont>()), back_(back) {
     ++live_;
     image_->fill(QColor::fromRgb(0xFF000000u | back));
     SetFont("", 9, false);
@@ -58,7 +47,7 @@ int Canvas::ImageHeight() const { return image_->height(); }
 
 void Canvas::EnsureSize(int width, int height) {
     if (width <= image_->width() && height <= image_->height()) return;
-    *shown_ = QImage();
+    ++generation_;
     QImage grown(std::max(width, image_->width()), std::max(height, image_->height()), QImage::Format_RGB32);
     grown.fill(QColor::fromRgb(0xFF000000u | back_));
     RasterCopy(grown, 0, 0, image_->width(), image_->height(), *image_, 0, 0);
@@ -67,6 +56,7 @@ void Canvas::EnsureSize(int width, int height) {
 }
 
 void Canvas::SetBackColor(Color c) {
+    ++generation_;
     back_ = c;
     image_->fill(QColor::fromRgb(0xFF000000u | c));
     MarkAllDirty();
@@ -86,29 +76,27 @@ void Canvas::SetFont(const std::string& face, double points, bool bold) {
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
-    RasterLine(*image_, x1, y1, x2, y2, c);
-    const int a = PixelOf(x1), b = PixelOf(x2), p = PixelOf(y1), q = PixelOf(y2);
-    dirty_.Unite(std::min(a, b), std::min(p, q), std::max(a, b) + 1, std::max(p, q) + 1);
+    ++generation_;
+    RasterLine(*image_, x1, y1, x2, y2, c, &dirty_);
 }
 
 void Canvas::FillBox(double x1, double y1, double x2, double y2, Color c) {
-    RasterFillBox(*image_, x1, y1, x2, y2, c);
-    const int a = PixelOf(x1), b = PixelOf(x2), p = PixelOf(y1), q = PixelOf(y2);
-    dirty_.Unite(std::min(a, b), std::min(p, q), std::max(a, b) + 1, std::max(p, q) + 1);
+    ++generation_;
+    RasterFillBox(*image_, x1, y1, x2, y2, c, &dirty_);
 }
 
 void Canvas::Circle(double cx, double cy, double r, Color c) {
-    RasterCircle(*image_, cx, cy, r, c);
-    const int x = PixelOf(cx), y = PixelOf(cy), rr = int(std::lround(r));
-    dirty_.Unite(x - rr, y - rr, x + rr + 1, y + rr + 1);
+    ++generation_;
+    RasterCircle(*image_, cx, cy, r, c, &dirty_);
 }
 
 void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
-    RasterRoundRect(*image_, l, t, r, b, w, h, ForeColor, FillSolid, FillColor);
-    dirty_.Unite(l, t, r, b);
+    ++generation_;
+    RasterRoundRect(*image_, l, t, r, b, w, h, ForeColor, FillSolid, FillColor, &dirty_);
 }
 
 void Canvas::Print(const std::string& text) {
+    ++generation_;
     const int x = PixelOf(CurrentX), y = PixelOf(CurrentY);
     if (!printCache_) printCache_ = std::make_unique<PrintCache>();
     PrintCache& cache = *printCache_;
@@ -120,15 +108,7 @@ void Canvas::Print(const std::string& text) {
     }
     const TextInk& c = it->second;
     // Only the glyphs' pixels are painted; the background between them stays as it was.
-    const QRgb ink = 0xFF000000u | ForeColor;
-    for (const Span& s : c.ink) {
-        const int py = y + s.y;
-        if (py < 0 || py >= image_->height()) continue;
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(py));
-        const int x0 = std::max(x + s.x0, 0), x1 = std::min(x + s.x1, image_->width());
-        for (int px = x0; px < x1; ++px) row[px] = ink;
-    }
-    if (c.extent.r > c.extent.l) dirty_.Unite(x + c.extent.l, y + c.extent.t, x + c.extent.r, y + c.extent.b);
+    for (const Span& s : c.ink) RasterRun(*image_, y + s.y, x + s.x0, x + s.x1, ForeColor, &dirty_);
     CurrentY = y + c.lineHeight;
 }
 
@@ -160,7 +140,6 @@ TextInk Canvas::RenderText(const std::string& text) const {
             int end = xx;
             while (end < w && (row[end] & 0xFFFFFF) != 0) ++end;
             c.ink.push_back({yy - pad, xx - pad, end - pad});
-            c.extent.Unite(xx - pad, yy - pad, end - pad, yy - pad + 1);
             xx = end;
         }
     }
@@ -168,11 +147,12 @@ TextInk Canvas::RenderText(const std::string& text) const {
 }
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
-    RasterCopy(*image_, dx, dy, w, h, *src.image_, sx, sy);
-    dirty_.Unite(dx, dy, dx + w, dy + h);
+    ++generation_;
+    RasterCopy(*image_, dx, dy, w, h, *src.image_, sx, sy, &dirty_);
 }
 
 void Canvas::SetPicture(const QImage& picture) {
+    ++generation_;
     image_->fill(QColor::fromRgb(0xFF000000u | back_));
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     RasterCopy(*image_, 0, 0, rgb.width(), rgb.height(), rgb, 0, 0);
@@ -181,47 +161,20 @@ void Canvas::SetPicture(const QImage& picture) {
 
 Color Canvas::Point(int x, int y) const { return RasterPixel(*image_, x, y); }
 const QImage& Canvas::Image() const { return *image_; }
-QImage& Canvas::Image() { return *image_; }
-
-PixelRect Canvas::TakeDirty() {
-    PixelRect d = dirty_;
-    dirty_ = PixelRect{};
-    if (d.Empty()) return d;
-    if (shown_->size() != image_->size()) {
-        // First refresh, or the image grew: everything is new to the screen.
-        *shown_ = image_->copy();
-        return PixelRect{0, 0, image_->width(), image_->height()};
-    }
-    // Only what differs from what the screen was last given is put on it again: the analog
-    // sweep paints white over white, and the date band is cleared and printed anew, every
-    // tick; most ticks change no pixel at all.
-    d.l = std::max(d.l, 0), d.t = std::max(d.t, 0);
-    d.r = std::min(d.r, image_->width()), d.b = std::min(d.b, image_->height());
-    PixelRect changed;
-    for (int y = d.t; y < d.b; ++y) {
-        const QRgb* now = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
-        QRgb* was = reinterpret_cast<QRgb*>(shown_->scanLine(y));
-        if (std::memcmp(now + d.l, was + d.l, std::size_t(d.r - d.l) * sizeof(QRgb)) == 0) continue;
-        int x0 = d.l;
-        while (x0 < d.r && now[x0] == was[x0]) ++x0;
-        if (x0 == d.r) continue;
-        int x1 = d.r;
-        while (now[x1 - 1] == was[x1 - 1]) --x1;
-        std::copy(now + x0, now + x1, was + x0);
-        changed.Unite(x0, y, x1, y + 1);
-    }
-    return changed;
+QImage& Canvas::Image() {
+    ++generation_;
+    return *image_;
 }
 
-void Canvas::NoteShown(int x0, int y0, int x1, int y1) {
-    if (shown_->size() != image_->size()) return;
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, image_->width()), y1 = std::min(y1, image_->height());
-    for (int y = y0; y < y1; ++y) {
-        const QRgb* now = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
-        QRgb* was = reinterpret_cast<QRgb*>(shown_->scanLine(y));
-        std::copy(now + x0, now + x1, was + x0);
-    }
+PixelRect Canvas::TakeDirty() {
+    // The pixels that drawing really changed since the last refresh: the analog sweep paints
+    // white over white and changes nothing, the date band is cleared and printed anew only
+    // where its pixels differ.
+    PixelRect d = dirty_;
+    dirty_ = PixelRect{};
+    d.l = std::max(d.l, 0), d.t = std::max(d.t, 0);
+    d.r = std::min(d.r, image_->width()), d.b = std::min(d.b, image_->height());
+    return d.Empty() ? PixelRect{} : d;
 }
 
 void Canvas::MarkAllDirty() { dirty_.Unite(0, 0, image_->width(), image_->height()); }

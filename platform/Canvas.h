@@ -1,7 +1,8 @@
 #pragma once
 // A persistent backing image with the drawing state of a window or picture area: fore colour,
 // fill colour and style, font, current point. Every drawing call goes into the image; the
-// owner repaints the screen from it, and only the part that changed since the last refresh.
+// owner repaints the screen from it, and only the part whose pixels changed since the last
+// refresh: every drawing call records the pixels it really changed.
 #include "Color.h"
 
 #include "Raster.h"
@@ -16,13 +17,6 @@ class QFont;
 namespace platform {
 
 struct TextInk;
-
-// A rectangle of pixels [l, r) x [t, b); empty when r <= l or b <= t.
-struct PixelRect {
-    int l = 0, t = 0, r = 0, b = 0;
-    bool Empty() const { return r <= l || b <= t; }
-    void Unite(int x0, int y0, int x1, int y1);
-};
 
 class Canvas {
 public:
@@ -69,16 +63,18 @@ public:
 
     Color Point(int x, int y) const;
     const QImage& Image() const;
+    // Writable access counts as drawing: whoever asks for it may change any pixel.
     QImage& Image();
+
+    // Counts every call that may have changed a pixel. A caller that remembers the count
+    // after drawing knows, while it is unchanged, that the image still holds that drawing.
+    unsigned long long Generation() const { return generation_; }
 
     // The part that changed since the last call, which a refresh puts on the screen.
     PixelRect TakeDirty();
 
     // How many canvases (backing images) exist, for the soak tests.
     static long Live() { return live_; }
-    // Records that the screen was painted from the image in [x0, x1) x [y0, y1): a window
-    // shown again repaints itself whole, and the next refresh compares with that.
-    void NoteShown(int x0, int y0, int x1, int y1);
     void MarkAllDirty();
 
 private:
@@ -86,8 +82,6 @@ private:
     TextInk RenderText(const std::string& text) const;
 
     std::unique_ptr<QImage> image_;
-    // What the screen was last given, to find what a refresh must put on it.
-    std::unique_ptr<QImage> shown_;
     std::unique_ptr<PrintCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;
@@ -98,6 +92,7 @@ private:
     bool fontBold_ = false;
     Color back_;
     PixelRect dirty_;
+    unsigned long long generation_ = 0;
     static inline long live_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "Form.h"
 #include "Platform.h"
+#include "PngFile.h"
 
 #include <QAction>
 #include <QCursor>
@@ -108,7 +109,7 @@ std::string CommandButton::Caption() const { return static_cast<QPushButton*>(Wi
 
 void CommandButton::SetPicture(const std::string& resource) {
     auto* b = static_cast<QPushButton*>(Widget());
-    const QPixmap pm(QString::fromStdString(resource));
+    const QPixmap pm = QPixmap::fromImage(ReadPng(resource));
     b->setIcon(QIcon(pm));
     b->setIconSize(pm.size());
 }

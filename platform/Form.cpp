@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Platform.h"
+#include "PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
 
@@ -10,10 +11,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -51,8 +54,7 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const QRect r = e->rect();
-        p.drawImage(r.topLeft(), canvas_.Image(), r);
-        canvas_.NoteShown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        p.drawImage(r.topLeft(), std::as_const(canvas_).Image(), r);
     }
     // Positions are measured from where the client area was last placed, so the drag rule
     // sees the same arithmetic however late the window system carries out a move.
@@ -217,7 +219,8 @@ void Form::SetCaption(const std::string& text) {
 }
 
 void Form::SetIcon(const std::string& resource) {
-    native_->window->setWindowIcon(QIcon(QString::fromStdString(resource)));
+    // Read as PNG, which Qt Gui decodes itself: no image-format plugin is loaded for it.
+    native_->window->setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(resource))));
 }
 
 void Form::Show() {
@@ -337,7 +340,7 @@ void PictureBox::SetToolTip(const std::string& text) { native_->widget->setToolT
 std::string PictureBox::ToolTip() const { return native_->widget->toolTip().toStdString(); }
 
 void PictureBox::SetPicture(const std::string& resource) {
-    surface_.SetPicture(QImage(QString::fromStdString(resource)));
+    surface_.SetPicture(ReadPng(resource));
 }
 
 void PictureBox::Refresh() {

@@ -24,13 +24,26 @@ LocalTime SystemLocalTime(long long* tzCheckedMinute) {
     // The time zone is looked up again once a minute, not on every reading: looking it up
     // stats /etc/localtime, twenty times a second otherwise. Daylight saving needs no look-up.
     const long long minute = (long long)ts.tv_sec / 60;
+    bool zoneLookedUp = false;
     if (!tzCheckedMinute || *tzCheckedMinute != minute) {
         tzset();
+        zoneLookedUp = true;
         if (tzCheckedMinute) *tzCheckedMinute = minute;
     }
-    std::tm t{};
+    // The broken-down time changes once a second, and the ticks come twenty times a second:
+    // it is worked out once per new second (and after every look-up of the zone). It depends
+    // on nothing but the second and the zone, so one cache serves every caller of the thread.
+    struct Broken {
+        std::time_t secs = -1;
+        std::tm tm{};
+    };
+    thread_local Broken last;
     const std::time_t secs = ts.tv_sec;
-    localtime_r(&secs, &t);
+    if (zoneLookedUp || secs != last.secs) {
+        localtime_r(&secs, &last.tm);
+        last.secs = secs;
+    }
+    const std::tm& t = last.tm;
     LocalTime lt;
     lt.year = t.tm_year + 1900;
     lt.month = t.tm_mon + 1;

@@ -14,29 +14,26 @@ namespace {
 // for every pixel.
 class Pixels {
 public:
-    explicit Pixels(QImage& img)
-        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()) {}
+    Pixels(QImage& img, PixelRect* changed)
+        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()), changed_(changed) {}
     void Put(int x, int y, Color c) {
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-        reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = 0xFF000000u | c;
+        QRgb& p = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_)[x];
+        const QRgb v = 0xFF000000u | c;
+        if (p == v) return;
+        p = v;
+        if (changed_) changed_->Unite(x, y, x + 1, y + 1);
     }
 
 private:
     uchar* bits_;
     qsizetype stride_;
     int w_, h_;
+    PixelRect* changed_;
 };
 
 
 
-inline void PutRun(QImage& img, int y, int x0, int x1, Color c) {
-    if (y < 0 || y >= img.height()) return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, img.width());
-    if (x0 >= x1) return;
-    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    std::fill(row + x0, row + x1, QRgb(0xFF000000u | c));
-}
 
 // Half the width of an ellipse of half-axes (a, b) at a vertical distance dy from its centre.
 inline double HalfWidth(double a, double b, double dy) {
@@ -46,6 +43,20 @@ inline double HalfWidth(double a, double b, double dy) {
 }
 
 } // namespace
+
+void RasterRun(QImage& img, int y, int x0, int x1, Color c, PixelRect* changed) {
+    if (y < 0 || y >= img.height()) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, img.width());
+    if (x0 >= x1) return;
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const QRgb v = 0xFF000000u | c;
+    while (x0 < x1 && row[x0] == v) ++x0;
+    while (x1 > x0 && row[x1 - 1] == v) --x1;
+    if (x0 == x1) return;
+    std::fill(row + x0, row + x1, v);
+    if (changed) changed->Unite(x0, y, x1, y + 1);
+}
 
 int PixelOf(double v) {
     const double w = v + 0.5 - 1e-4;
@@ -97,7 +108,7 @@ std::vector<Span> RoundRectSpans(int l, int t, int r, int b, int w, int h) {
     return spans;
 }
 
-void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c) {
+void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c, PixelRect* changed) {
     // Steps one pixel at a time along the major axis and takes the minor coordinate from the
     // line's real slope. Two lines that start at the same point and run in the same direction
     // therefore share every pixel of the shorter one: a white line to the full-length point
@@ -110,7 +121,7 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
         const int t = int(v);
         return v < t ? t - 1 : t;
     };
-    Pixels px(img);
+    Pixels px(img, changed);
     if (std::fabs(dx) >= std::fabs(dy)) {
         const int a = floorInt(x1 + 0.5 - tie), b = floorInt(x2 + 0.5 - tie);
         const int step = a <= b ? 1 : -1;
@@ -134,10 +145,10 @@ void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c
     }
 }
 
-void RasterCircle(QImage& img, double cxr, double cyr, double rr, Color c) {
+void RasterCircle(QImage& img, double cxr, double cyr, double rr, Color c, PixelRect* changed) {
     const int cx = PixelOf(cxr), cy = PixelOf(cyr);
     const int r = int(std::lround(rr));
-    Pixels px(img);
+    Pixels px(img, changed);
     if (r <= 0) {
         px.Put(cx, cy, c);
         return;
@@ -162,14 +173,15 @@ void RasterCircle(QImage& img, double cxr, double cyr, double rr, Color c) {
     }
 }
 
-void RasterFillBox(QImage& img, double x1, double y1, double x2, double y2, Color c) {
+void RasterFillBox(QImage& img, double x1, double y1, double x2, double y2, Color c, PixelRect* changed) {
     int l = PixelOf(x1), t = PixelOf(y1), r = PixelOf(x2), b = PixelOf(y2);
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    for (int y = t; y <= b; ++y) PutRun(img, y, l, r + 1, c);
+    for (int y = t; y <= b; ++y) RasterRun(img, y, l, r + 1, c, changed);
 }
 
-void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled, Color fill) {
+void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled, Color fill,
+                     PixelRect* changed) {
     const std::vector<Span> spans = RoundRectSpans(l, t, r, b, w, h);
     if (spans.empty()) return;
     // A pixel of the shape is on the outline when one of its four neighbours is outside.
@@ -177,7 +189,7 @@ void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Colo
         const Span& s = spans[i];
         const bool edgeRow = i == 0 || i + 1 == spans.size();
         if (edgeRow) {
-            PutRun(img, s.y, s.x0, s.x1, pen);
+            RasterRun(img, s.y, s.x0, s.x1, pen, changed);
             continue;
         }
         const Span& up = spans[i - 1];
@@ -186,16 +198,17 @@ void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Colo
         int leftEnd = std::max({s.x0 + 1, up.x0, down.x0});
         int rightStart = std::min({s.x1 - 1, up.x1, down.x1});
         if (leftEnd > rightStart) {
-            PutRun(img, s.y, s.x0, s.x1, pen);
+            RasterRun(img, s.y, s.x0, s.x1, pen, changed);
             continue;
         }
-        PutRun(img, s.y, s.x0, leftEnd, pen);
-        PutRun(img, s.y, rightStart, s.x1, pen);
-        if (filled) PutRun(img, s.y, leftEnd, rightStart, fill);
+        RasterRun(img, s.y, s.x0, leftEnd, pen, changed);
+        RasterRun(img, s.y, rightStart, s.x1, pen, changed);
+        if (filled) RasterRun(img, s.y, leftEnd, rightStart, fill, changed);
     }
 }
 
-void RasterCopy(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy) {
+void RasterCopy(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy,
+                PixelRect* changed) {
     for (int j = 0; j < h; ++j) {
         const int ty = dy + j, fy = sy + j;
         if (ty < 0 || ty >= dst.height() || fy < 0 || fy >= src.height()) continue;
@@ -205,7 +218,11 @@ void RasterCopy(QImage& dst, int dx, int dy, int w, int h, const QImage& src, in
         if (x0 >= x1) continue;
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(fy)) + sx;
         QRgb* to = reinterpret_cast<QRgb*>(dst.scanLine(ty)) + dx;
+        while (x0 < x1 && from[x0] == to[x0]) ++x0;
+        while (x1 > x0 && from[x1 - 1] == to[x1 - 1]) --x1;
+        if (x0 == x1) continue;
         std::copy(from + x0, from + x1, to + x0);
+        if (changed) changed->Unite(dx + x0, ty, dx + x1, ty + 1);
     }
 }
 
