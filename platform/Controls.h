@@ -183,8 +183,8 @@ public:
     bool InHandler() const { return handlerDepth_ > 0; }
     void BeginNestedLoop();
     void EndNestedLoop();
-    // Whether a tick can be delivered now: no handler of this timer is running, or a nested
-    // loop opened inside the innermost one has its stand-in.
+    // Whether a tick can be delivered now: no handler of this timer is running, or each
+    // running one has a nested loop with its stand-in open inside it.
     bool Deliverable() const { return standIns_ >= handlerDepth_; }
 
     static long Live() { return live_; }

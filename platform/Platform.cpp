@@ -18,8 +18,10 @@ void Platform::RegisterTimer(Timer* t) { timers_.push_back(t); }
 void Platform::UnregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
 
 NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
+    // Only a timer whose every way of ticking is held by a running handler needs a stand-in;
+    // a box opened by a click inside a box that a tick opened finds the cadence kept already.
     for (Timer* t : env_.Timers())
-        if (t->InHandler()) held_.push_back(t);
+        if (!t->Deliverable()) held_.push_back(t);
     for (Timer* t : held_) t->BeginNestedLoop();
 }
 
