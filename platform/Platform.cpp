@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "CloseRequests.h"
 #include "Controls.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ LocalTime SystemLocalTime(long long* tzCheckedMinute) {
     lt.weekday = t.tm_wday + 1; // Sunday is 1
     return lt;
 }
+
+QtPlatform::QtPlatform() { PassCloseRequestsThroughBoxes(); }
 
 LocalTime QtPlatform::Now() { return SystemLocalTime(&tzCheckedMinute_); }
 

@@ -104,6 +104,7 @@ private:
 // The platform of the running program: the system clock, the real screen, Qt message boxes.
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
     LocalTime Now() override;
     ScreenRect PrimaryScreenPx() override;
     int MsgBox(const std::string& text, int flags, const std::string& caption) override;

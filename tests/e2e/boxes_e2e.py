@@ -30,6 +30,12 @@ from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, holds_for, wait_f
 from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, Group  # noqa: E402
 
 
+def boxes_of(app):
+    """The program's open message boxes. A search by process id can list a window id 0 while
+    windows come and go; it is no window of ours."""
+    return [w for w in app.boxes() if w > 0]
+
+
 # --- arming a slot through the alarm window -------------------------------------------------------
 
 def arm_slot(app, s, slot, minute):
@@ -50,7 +56,7 @@ def arm_slot(app, s, slot, minute):
         s.xdotool("key", "Down")
     s.xdotool("key", "Return")
     wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-    if app.boxes():
+    if boxes_of(app):
         raise CheckFailed(f"a box opened on choosing slot {slot} (is it armed already?)")
     # The minute box lies 64 px below the top of the 113 px client area, which ends at the
     # window's bottom (the menu bar is above it), 176 px from the left.
@@ -61,15 +67,15 @@ def arm_slot(app, s, slot, minute):
     s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
     s.xdotool("click", 1)
     box = wait_for("the confirmation box", lambda: (
-        len(found := app.boxes()) == 1, found or app.window_names()))[0]
+        len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
     s.xdotool("windowactivate", "--sync", box)
     s.xdotool("key", "Return")
     wait_for(f"slot {slot} accepted: the alarm window closes",
-             lambda: (not app.windows_named(r"^お知らせ機能設定$") and box not in app.boxes(),
+             lambda: (not app.windows_named(r"^お知らせ機能設定$") and box not in boxes_of(app),
                       "still open"))
     # Armed for a later minute, it does not fire now.
     holds_for(f"slot {slot} waits for its minute", lambda: (
-        not app.boxes(), f"{len(app.boxes())} boxes at {app.time_now()}"), 1.0)
+        not boxes_of(app), f"{len(boxes_of(app))} boxes at {app.time_now()}"), 1.0)
 
 
 def arm_three(app, s, minute):
@@ -102,15 +108,17 @@ def stack_three_boxes(g, minute):
 
     def first():
         boxes = wait_for(f"slot 1's box at {minute}:00", lambda: (
-            len(found := app.boxes()) >= 1, app.time_now()), timeout=90)
+            len(found := boxes_of(app)) >= 1, app.time_now()), timeout=90)
         return boxes
     opened = g.step(f"at 10:{minute}:00 slot 1's box opens", first)
-    if len(opened) > 1:
-        raise CheckFailed(f"{len(opened)} boxes at once: expected slot 1's alone first")
+    if len(opened) > 2:
+        raise CheckFailed(f"{len(opened)} boxes at once at {app.time_now()}: expected slot 1's "
+                          "(and perhaps already slot 2's) first: " + "; ".join(
+                              f"{s.geometry(b)} {s.prop(b, '_NET_WM_WINDOW_TYPE')}" for b in opened))
 
     def second():
         boxes = wait_for("slot 2's box on top, slot 1's unanswered", lambda: (
-            len(found := app.boxes()) == 2, f"{len(found)} boxes"), timeout=1.5)
+            len(found := boxes_of(app)) == 2, f"{len(found)} boxes"), timeout=1.5)
         return [opened[0]] + [b for b in boxes if b != opened[0]]
     opened = g.step("within a second slot 2's box opens on top of it", second)
 
@@ -119,11 +127,11 @@ def stack_three_boxes(g, minute):
 
     def third():
         wait_for(f"slot 3's box at 10:{minute + 1}:00", lambda: (
-            len(found := app.boxes()) == 3, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
+            len(found := boxes_of(app)) == 3, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
         t = app.time_now()
         if t[1] != minute + 1 or t[2] > 2:
             raise CheckFailed(f"the third box came at {t}, expected 10:{minute + 1}:00")
-        return opened + [b for b in app.boxes() if b not in opened]
+        return opened + [b for b in boxes_of(app) if b not in opened]
     opened = g.step("slot 3's box opens on top at the next minute", third)
     g.step("behind three boxes the window name still changes every second",
            lambda: name_keeps_changing(app, "three boxes open", 2.0))
@@ -142,9 +150,9 @@ def group_stacked(g):
         for b in reversed(boxes):
             s.xdotool("windowactivate", "--sync", b)
             s.xdotool("key", "Return")
-            wait_for("the box closes", lambda: (b not in app.boxes(), "still open"))
+            wait_for("the box closes", lambda: (b not in boxes_of(app), "still open"))
         holds_for("no box comes again", lambda: (
-            not app.boxes(), f"{len(app.boxes())} boxes"), 3.0)
+            not boxes_of(app), f"{len(boxes_of(app))} boxes"), 3.0)
         if not app.geometry().mapped:
             raise CheckFailed("the clock is not shown after the boxes")
         name_keeps_changing(app, "after the boxes", 1.5)
@@ -163,9 +171,9 @@ def group_end_under_boxes(g):
         # The window system's close command on the clock (as a task bar's would send).
         s.run(["wmctrl", "-i", "-c", hex(app.main)])
         wait_for("the farewell box on top of the three", lambda: (
-            len(found := app.boxes()) == 4, f"{len(found)} boxes"), timeout=5)
+            len(found := boxes_of(app)) == 4, f"{len(found)} boxes"), timeout=5)
         name_keeps_changing(app, "the farewell box open", 1.5)
-        return [b for b in app.boxes() if b not in boxes][0]
+        return [b for b in boxes_of(app) if b not in boxes][0]
     box = g.step("the end chosen from under them shows the farewell box, the clock ticking on",
                  farewell)
 
