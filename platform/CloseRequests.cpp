@@ -17,7 +17,8 @@ namespace platform {
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     if (!r) return XCB_ATOM_NONE;
     const xcb_atom_t a = r->atom;
     std::free(r);
@@ -27,7 +28,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 // A close request (WM_DELETE_WINDOW) for one of our top-level windows that a modal box blocks
 // is handed to the window as the close event the toolkit would have sent without the box.
 class CloseRequestFilter : public QAbstractNativeEventFilter {
-public:
+  public:
     explicit CloseRequestFilter(xcb_connection_t* c)
         : protocols_(Atom(c, "WM_PROTOCOLS")), deleteWindow_(Atom(c, "WM_DELETE_WINDOW")) {}
 
@@ -57,7 +58,7 @@ public:
         return false;
     }
 
-private:
+  private:
     xcb_atom_t protocols_, deleteWindow_;
 };
 

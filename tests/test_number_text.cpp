@@ -34,7 +34,9 @@ TEST(NumberText, AcceptedNotationsAndWhatTheyReadAs) {
         {"＋１２", 12},
         {"－３", -3},
         {"１２．５", 12.5},
-        {"\xe3\x80\x80" "7\xe3\x80\x80", 7}, // ideographic spaces around
+        {"\xe3\x80\x80"
+         "7\xe3\x80\x80",
+         7}, // ideographic spaces around
         // Too small for a double: a finite number all the same, read as 0.
         {tiny330, 0},
         {"-" + tiny330, 0},
@@ -74,7 +76,7 @@ TEST(NumberText, RefusedNotations) {
         "1.2.3",
         "--1",
         "1 2",
-        "−1", // U+2212, not a dash the input method types for a number
+        "−1",                        // U+2212, not a dash the input method types for a number
         "1" + std::string(400, '9'), // too large for a double
         "1" + std::string(400, '0') + ".5",
         "\xff",

@@ -46,7 +46,7 @@ using Policy = std::function<Decision(const OpenBox&)>;
 
 // A program on one of the two platforms, with the same controls for the scenario.
 class Rig {
-public:
+  public:
     virtual ~Rig() = default;
     virtual const char* Name() const = 0;
     virtual Platform& Env() = 0;
@@ -73,7 +73,7 @@ public:
     std::vector<std::string> opened;
     std::unique_ptr<Program> program;
 
-protected:
+  protected:
     virtual void SetClock(int y, int mo, int d, int h, int mi, int s) = 0;
     void Record(const std::string& text, int depth) {
         opened.push_back(std::to_string(depth) + " " + (program ? F1().Caption() : "") + " " + text);
@@ -87,7 +87,7 @@ protected:
 
 // The test platform, counting the clock's readings as ticks.
 class TestRig : public Rig {
-public:
+  public:
     TestRig() {
         env_.ticks = &ticks_;
         env_.whileOpen = [this](const MessageBoxRecord& r) { WhileOpen(r); };
@@ -96,22 +96,25 @@ public:
     const char* Name() const override { return "test platform"; }
     Platform& Env() override { return env_; }
     void RunTicks(int n) override {
-        for (int i = 0; i < n; ++i) Step();
+        for (int i = 0; i < n; ++i)
+            Step();
     }
     void Settle() override {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
     bool Ended() const override { return env_.ended; }
     int EndCode() const override { return env_.endCode; }
     void RunUntilEnd(const std::function<void()>& start) override {
         start();
-        for (int i = 0; i < 2000 && !env_.ended; ++i) Step();
+        for (int i = 0; i < 2000 && !env_.ended; ++i)
+            Step();
     }
 
-protected:
+  protected:
     void SetClock(int y, int mo, int d, int h, int mi, int s) override { env_.SetTime(y, mo, d, h, mi, s); }
 
-private:
+  private:
     struct CountingPlatform : TestPlatform {
         int* ticks = nullptr;
         LocalTime Now() override {
@@ -145,7 +148,7 @@ private:
 
 // The real platform: real timers and boxes; only the clock reading is fake.
 class QtRig : public Rig {
-public:
+  public:
     QtRig() : env_(*this) {
         watcher_.setInterval(5);
         QObject::connect(&watcher_, &QTimer::timeout, [this] { Watch(); });
@@ -172,7 +175,8 @@ public:
     void Settle() override {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     bool Ended() const override { return ended_; }
     int EndCode() const override { return endCode_; }
@@ -183,10 +187,10 @@ public:
         endCode_ = QApplication::exec();
     }
 
-protected:
+  protected:
     void SetClock(int y, int mo, int d, int h, int mi, int s) override { clock_.SetTime(y, mo, d, h, mi, s); }
 
-private:
+  private:
     struct FakeClockPlatform : QtPlatform {
         explicit FakeClockPlatform(QtRig& rig) : rig(rig) {}
         QtRig& rig;
@@ -229,7 +233,8 @@ private:
         Decision d = Decide({top.text, top.depth, ticks_ - top.openedAt});
         if (d.kind == Decision::Wait && top.since.elapsed() > 30000) {
             // The ticks it waits for never came: fail, and close it rather than hang.
-            ADD_FAILURE() << "box open for 30 s with only " << ticks_ - top.openedAt << " ticks: " << top.text;
+            ADD_FAILURE() << "box open for 30 s with only " << ticks_ - top.openedAt
+                          << " ticks: " << top.text;
             d.kind = Decision::Close;
         }
         if (d.kind == Decision::Act) {
@@ -263,8 +268,8 @@ void Arm(Module1& m, int n, int h, int mi) {
 }
 
 std::string AlarmText(int n, int h, int mi) {
-    return "タイマー " + std::to_string(n) + "\r\n2001年9月15日  " + std::to_string(h) + "時" + std::to_string(mi) +
-           "分  になりました";
+    return "タイマー " + std::to_string(n) + "\r\n2001年9月15日  " + std::to_string(h) + "時" +
+           std::to_string(mi) + "分  になりました";
 }
 
 // The three alarm boxes of slots 1 and 2 at 12:05 and slot 3 at 12:06: the two lower boxes
@@ -311,11 +316,12 @@ TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
         seen.push_back({rig->opened, ticksInCalendarBox >= 20, rig->program->M().AL_Flag[1]});
     }
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 12:04:52 値を入力してね♪",
-                                                         "2 12:05:00 " + AlarmText(1, 12, 5)}));
+    EXPECT_EQ(seen[0].opened,
+              (std::vector<std::string>{"1 12:04:52 値を入力してね♪", "2 12:05:00 " + AlarmText(1, 12, 5)}));
     EXPECT_TRUE(seen[0].tickedInside);
     EXPECT_EQ(seen[0].flag1, 0);
-    EXPECT_TRUE(seen[0] == seen[1]) << "the two platforms differ; Qt saw: " << ::testing::PrintToString(seen[1].opened);
+    EXPECT_TRUE(seen[0] == seen[1]) << "the two platforms differ; Qt saw: "
+                                    << ::testing::PrintToString(seen[1].opened);
 }
 
 // Boxes opened by a tick: slot 1's box opens, the clock ticks on inside it, slot 2's box opens
@@ -334,13 +340,14 @@ TEST(PlatformContract, AlarmBoxesOpenedByTicksStack) {
         rig->RunTicks(10);
         EXPECT_TRUE(thirdClosed);
         rig->RunTicks(70); // past the next minute: nothing fires again
-        for (int n = 1; n <= 4; ++n) EXPECT_EQ(m.AL_Flag[n], 0) << n;
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(m.AL_Flag[n], 0) << n;
         seen.push_back(rig->opened);
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
-                                                  "2 12:05:01 " + AlarmText(2, 12, 5),
-                                                  "3 12:06:00 " + AlarmText(3, 12, 6)}));
+                                                 "2 12:05:01 " + AlarmText(2, 12, 5),
+                                                 "3 12:06:00 " + AlarmText(3, 12, 6)}));
     EXPECT_EQ(seen[0], seen[1]);
 }
 
@@ -383,9 +390,9 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
-                                                         "2 12:05:01 " + AlarmText(2, 12, 5),
-                                                         "3 12:06:00 " + AlarmText(3, 12, 6),
-                                                         std::string("4 12:06:05 ") + Farewell}));
+                                                        "2 12:05:01 " + AlarmText(2, 12, 5),
+                                                        "3 12:06:00 " + AlarmText(3, 12, 6),
+                                                        std::string("4 12:06:05 ") + Farewell}));
     EXPECT_TRUE(seen[0].ended);
     EXPECT_EQ(seen[0].code, 0);
     EXPECT_TRUE(seen[0].ticksStopped);

@@ -74,7 +74,8 @@ TEST(ScreenPlace, TheCalendarsTopIsLeftToTheWindowSystem) {
     EXPECT_DOUBLE_EQ(cal.Width(), 3450);
     EXPECT_DOUBLE_EQ(cal.Height(), 3450);
     // Once shown, the top is where the window was put, and a drag moves from there.
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_TRUE(cal.TopChosen());
     const double top = cal.Top();
     EXPECT_DOUBLE_EQ(top, 15.0 * cal.NativeWindow()->y());

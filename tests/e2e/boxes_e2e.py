@@ -107,19 +107,23 @@ def stack_three_boxes(g, minute):
     app, s = g.app, g.s
 
     def first():
-        boxes = wait_for(f"slot 1's box at {minute}:00", lambda: (
-            len(found := boxes_of(app)) >= 1, app.time_now()), timeout=90)
-        return boxes
+        def probe():
+            found = boxes_of(app)
+            return bool(found), (found, app.time_now())
+        return wait_for(f"slot 1's box at {minute}:00", probe, timeout=90)[0]
     opened = g.step(f"at 10:{minute}:00 slot 1's box opens", first)
     if len(opened) > 2:
         raise CheckFailed(f"{len(opened)} boxes at once at {app.time_now()}: expected slot 1's "
-                          "(and perhaps already slot 2's) first: " + "; ".join(
-                              f"{s.geometry(b)} {s.prop(b, '_NET_WM_WINDOW_TYPE')}" for b in opened))
+                          "(and perhaps already slot 2's) first")
+    t = app.time_now()
+    if t is None or t[1] != minute or t[2] > 2:
+        raise CheckFailed(f"the first box came at {t}, expected 10:{minute}:00")
 
     def second():
-        boxes = wait_for("slot 2's box on top, slot 1's unanswered", lambda: (
-            len(found := boxes_of(app)) == 2, f"{len(found)} boxes"), timeout=1.5)
-        return [opened[0]] + [b for b in boxes if b != opened[0]]
+        # Usually seen together with the first: it opens at the next tick, 50 ms later.
+        wait_for("slot 2's box on top, slot 1's unanswered", lambda: (
+            len(found := boxes_of(app)) == 2, f"{len(found)} boxes"), timeout=1.0)
+        return opened + [b for b in boxes_of(app) if b not in opened]
     opened = g.step("within a second slot 2's box opens on top of it", second)
 
     g.step("behind the two boxes the window name changes every second",
@@ -147,7 +151,9 @@ def group_stacked(g):
     boxes = stack_three_boxes(g, minute)
 
     def close_all():
-        for b in reversed(boxes):
+        # From the top of the stack down: a box below another modal one takes no keys.
+        stack = s.stacking()
+        for b in sorted(boxes, key=lambda w: stack.index(w) if w in stack else -1, reverse=True):
             s.xdotool("windowactivate", "--sync", b)
             s.xdotool("key", "Return")
             wait_for("the box closes", lambda: (b not in boxes_of(app), "still open"))
