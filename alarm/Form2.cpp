@@ -107,10 +107,13 @@ void Form2::Form_Load() {
 
 void Form2::Centre() {
     Platform& env = shell_.Env();
+    // The centre of the primary screen, wherever it lies in the virtual desktop.
+    const double screenL = double(env.ScreenLeftPx()) * TwipsPerPixel;
+    const double screenT = double(env.ScreenTopPx()) * TwipsPerPixel;
     const double screenW = double(env.ScreenWidthPx()) * TwipsPerPixel;
     const double screenH = double(env.ScreenHeightPx()) * TwipsPerPixel;
-    SetTop(screenH / 2 - Height() / 2);
-    SetLeft(screenW / 2 - Width() / 2);
+    SetTop(screenT + screenH / 2 - Height() / 2);
+    SetLeft(screenL + screenW / 2 - Width() / 2);
 }
 
 void Form2::PrefillTexts() {

@@ -4,7 +4,6 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
-#include <exception>
 #include <optional>
 
 using namespace platform;
@@ -74,7 +73,9 @@ void Form3::Command1_Click() {
     std::string message;
     try {
         message = ShowTypedMonth();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Any failure of the click takes the way of a text that is not a number, as the alarm
+        // window's arm button does.
         message = BadTextMessage;
     }
     if (message.empty()) return;

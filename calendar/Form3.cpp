@@ -68,16 +68,19 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
 Form3::~Form3() = default;
 
 void Form3::Form_Load() {
-    const double screenW = double(shell_.Env().ScreenWidthPx()) * TwipsPerPixel;
+    // The right edge of the primary screen, wherever that screen lies in the virtual desktop.
+    Platform& env = shell_.Env();
+    const double screenRight = double(env.ScreenLeftPx() + env.ScreenWidthPx()) * TwipsPerPixel;
     SetWidth(230.0 * TwipsPerPixel);
     SetHeight(230.0 * TwipsPerPixel);
     // Line up with the clock's left edge when the calendar fits to the right of it, else stand
-    // against the right edge of the screen. The top stays where the window was put.
+    // against the right edge of the screen. The top is left to the window system, which puts
+    // the new window where it puts new windows.
     const double form1Left = shell_.Form1Left();
-    if (screenW - form1Left > Width()) {
+    if (screenRight - form1Left > Width()) {
         SetLeft(form1Left);
     } else {
-        SetLeft(screenW - Width());
+        SetLeft(screenRight - Width());
     }
 
     const int ox = GetSystemMetrics(SM_CXDLGFRAME);

@@ -92,10 +92,13 @@ void Form1::Form_Load() {
     Platform& env = shell_.Env();
     SetWidth(120.0 * TwipsPerPixel);
     SetHeight(130.0 * TwipsPerPixel);
+    // "The screen" is the primary screen, with its place in the virtual desktop.
+    const double screenL = double(env.ScreenLeftPx()) * TwipsPerPixel;
+    const double screenT = double(env.ScreenTopPx()) * TwipsPerPixel;
     const double screenW = double(env.ScreenWidthPx()) * TwipsPerPixel;
     const double screenH = double(env.ScreenHeightPx()) * TwipsPerPixel;
-    SetLeft((screenW - Width()) / 2);
-    SetTop((screenH - Height()) / 2);
+    SetLeft(screenL + (screenW - Width()) / 2);
+    SetTop(screenT + (screenH - Height()) / 2);
 
     DigiData = std::make_unique<PictureBox>(*this, *this, 5, 20, 210, 26, vbBlack);
     DigiData->SetPicture(":/velmo/digits.png");
@@ -185,9 +188,11 @@ void Form1::ShapeAnalog() {
 }
 
 void Form1::SetPosition() {
+    // The top-right corner of the primary screen, which need not start at (0, 0).
+    Platform& env = shell_.Env();
     Hide();
-    SetTop(0);
-    SetLeft(double(shell_.Env().ScreenWidthPx()) * TwipsPerPixel - Width());
+    SetTop(double(env.ScreenTopPx()) * TwipsPerPixel);
+    SetLeft(double(env.ScreenLeftPx() + env.ScreenWidthPx()) * TwipsPerPixel - Width());
     Show();
 }
 

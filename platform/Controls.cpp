@@ -237,6 +237,8 @@ void MenuBar::Build() {
 
 struct Timer::Native {
     QTimer timer;
+    // One per nested loop opened inside a handler, innermost last.
+    std::vector<std::unique_ptr<QTimer>> standIns;
 };
 
 Timer::Timer(Platform& env) : env_(env) {
@@ -263,15 +265,41 @@ void Timer::SetEnabled(bool e) {
 }
 
 void Timer::Restart() {
-    if (enabled_ && interval_ > 0 && env_.TimersRunThemselves()) {
-        if (!native_->timer.isActive() || native_->timer.interval() != interval_) native_->timer.start(interval_);
-    } else {
-        native_->timer.stop();
-    }
+    const bool run = enabled_ && interval_ > 0 && env_.TimersRunThemselves();
+    auto apply = [&](QTimer& t) {
+        if (!run) {
+            t.stop();
+        } else if (!t.isActive() || t.interval() != interval_) {
+            t.start(interval_);
+        }
+    };
+    apply(native_->timer);
+    for (auto& s : native_->standIns) apply(*s);
+}
+
+void Timer::BeginNestedLoop() {
+    ++standIns_;
+    if (!env_.TimersRunThemselves()) return;
+    auto s = std::make_unique<QTimer>();
+    s->setTimerType(Qt::PreciseTimer);
+    QObject::connect(s.get(), &QTimer::timeout, [this] { Fire(); });
+    native_->standIns.push_back(std::move(s));
+    Restart();
+}
+
+void Timer::EndNestedLoop() {
+    if (standIns_ > 0) --standIns_;
+    if (!native_->standIns.empty()) native_->standIns.pop_back();
 }
 
 void Timer::Fire() {
-    if (enabled_ && interval_ > 0 && OnTimer) OnTimer();
+    if (!(enabled_ && interval_ > 0 && OnTimer)) return;
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(handlerDepth_);
+    OnTimer();
 }
 
 } // namespace platform

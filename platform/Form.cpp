@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -98,6 +99,25 @@ private:
     Form& form_;
 };
 
+// Calls back once, at the first exposure of the window it watches, then goes away.
+class PlacementWatcher : public QObject {
+public:
+    PlacementWatcher(QObject* parent, std::function<void()> placed) : QObject(parent), placed_(std::move(placed)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+            o->removeEventFilter(this);
+            placed_();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> placed_;
+};
+
 // Window-manager decoration of a tool window: thin frame, small caption, and a menu bar row.
 constexpr int ToolFrame = 3;
 constexpr int ToolCaption = 17;
@@ -145,6 +165,9 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(flags, *this);
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Tooltips show also while the window is not the active one: the topmost clock almost
+    // never is, and its dial's tooltip would otherwise never appear.
+    native_->window->setAttribute(Qt::WA_AlwaysShowToolTips, true);
     native_->window->setWindowTitle(QString());
     native_->client = new ClientArea(native_->window.get(), surface_, *this);
     native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
@@ -165,6 +188,7 @@ void Form::SetLeft(double twips) {
 }
 void Form::SetTop(double twips) {
     top_ = twips;
+    topSet_ = true;
     ApplyGeometry();
 }
 void Form::SetWidth(double twips) {
@@ -177,6 +201,7 @@ void Form::SetHeight(double twips) {
 }
 void Form::Move(double left, double top, double width, double height) {
     left_ = left, top_ = top, width_ = width, height_ = height;
+    topSet_ = true;
     ApplyGeometry();
 }
 
@@ -198,15 +223,23 @@ void Form::ApplyGeometry() {
     const int cw = ClientWidthPx(), ch = ClientHeightPx();
     surface_.EnsureSize(std::max(cw, 1), std::max(ch, 1));
     TopWindow* w = native_->window.get();
+    // A window whose top is the window system's choice is not positioned before the window
+    // system has put it: any position given to a new window becomes a "user specified"
+    // place, top included.
     if (style_.shaped) {
         // The native window is the whole outer rectangle; the frame is emulated.
-        w->setGeometry(x, y, std::max(TwipsToPixels(width_), 1), std::max(TwipsToPixels(height_), 1));
+        const int ow = std::max(TwipsToPixels(width_), 1), oh = std::max(TwipsToPixels(height_), 1);
+        if (topSet_) {
+            w->setGeometry(x, y, ow, oh);
+        } else {
+            w->resize(ow, oh);
+        }
         native_->client->setGeometry(ClientOriginX(), ClientOriginY(), cw, ch);
     } else {
         // The window manager draws the frame; the native window is what lies inside it.
         const int menuH = native_->menuBar ? native_->menuBar->sizeHint().height() : 0;
         w->setFixedSize(std::max(cw, 1), std::max(ch + menuH, 1));
-        w->move(x, y);
+        if (topSet_) w->move(x, y);
         if (native_->menuBar) native_->menuBar->setGeometry(0, 0, cw, menuH);
         native_->client->setGeometry(0, menuH, cw, ch);
     }
@@ -251,6 +284,7 @@ void Form::SyncVisibility() {
     if (visible_) {
         w->show();
         if (topmostSet_) w->raise();
+        WatchPlacement();
     } else {
         w->hide();
     }
@@ -290,6 +324,25 @@ void Form::ApplyTopmost(int xPx, int yPx, int wPx, int hPx) {
     ApplyGeometry();
     topmostSet_ = true;
     Show();
+}
+
+// The first exposure of a window whose top was left to the window system comes after the
+// window manager has placed and mapped it; the position it reports then is the one chosen.
+void Form::WatchPlacement() {
+    if (topSet_ || placementWatched_) return;
+    QWindow* handle = native_->window->windowHandle();
+    if (!handle) return;
+    placementWatched_ = true;
+    auto* watcher = new PlacementWatcher(handle, [this] {
+        if (!topSet_) PlacedByWindowSystem(native_->window->geometry().y());
+    });
+    handle->installEventFilter(watcher);
+}
+
+void Form::PlacedByWindowSystem(int yPx) {
+    top_ = double(yPx) * TwipsPerPixel;
+    topSet_ = true;
+    ApplyGeometry();
 }
 
 void Form::AttachMenuBar(QWidget* bar) {

@@ -96,6 +96,11 @@ public:
     void SetCaption(const std::string& text);
     void SetIcon(const std::string& resource);
 
+    // Whether the top edge was ever set. A window whose top was not set is placed by the
+    // window system (only its size and left edge are ours), and its Top reads where it was put
+    // once it is on the screen.
+    bool TopChosen() const { return topSet_; }
+
     void Show();
     void Hide();
     bool Visible() const { return visible_; }
@@ -138,6 +143,9 @@ public:
     void ApplyTopmost(int xPx, int yPx, int wPx, int hPx);
     void PaintClient(QWidget* w, const PixelRect& area);
     void AttachMenuBar(QWidget* bar);
+    // The window system has put a window whose top was left to it: adopt that top and put
+    // the left edge where it was asked to be.
+    void PlacedByWindowSystem(int yPx);
 
     static long Live() { return live_; }
 
@@ -145,6 +153,7 @@ private:
     void ApplyGeometry();
     void ScheduleVisibility();
     void SyncVisibility();
+    void WatchPlacement();
 
     Platform& env_;
     FormStyle style_;
@@ -152,6 +161,8 @@ private:
     std::string caption_;
     bool visible_ = false;
     bool visibilityPending_ = false;
+    bool topSet_ = false;
+    bool placementWatched_ = false;
     bool topmostSet_ = false;
     Region region_;
     bool hasRegion_ = false;

@@ -38,7 +38,8 @@ long NextCodePoint(const std::string& s, std::size_t& i) {
 // The ASCII character a code point counts as, or 0 when it has no place in a number.
 char AsNumberChar(long cp) {
     if (cp >= '0' && cp <= '9') return char(cp);
-    if (cp == '+' || cp == '-' || cp == '.' || cp == ' ' || cp == '\t') return char(cp);
+    // Blanks are the space and the ideographic space only; a TAB is no blank.
+    if (cp == '+' || cp == '-' || cp == '.' || cp == ' ') return char(cp);
     if (cp >= 0xFF10 && cp <= 0xFF19) return char('0' + (cp - 0xFF10));
     if (cp == 0xFF0B) return '+';
     if (cp == 0xFF0D) return '-';
@@ -59,8 +60,8 @@ std::optional<double> ReadNumber(const std::string& utf8) {
         ascii.push_back(c);
     }
     std::size_t p = 0, e = ascii.size();
-    while (p < e && (ascii[p] == ' ' || ascii[p] == '\t')) ++p;
-    while (e > p && (ascii[e - 1] == ' ' || ascii[e - 1] == '\t')) --e;
+    while (p < e && ascii[p] == ' ') ++p;
+    while (e > p && ascii[e - 1] == ' ') --e;
     bool negative = false;
     if (p < e && (ascii[p] == '+' || ascii[p] == '-')) {
         negative = ascii[p] == '-';
@@ -76,7 +77,18 @@ std::optional<double> ReadNumber(const std::string& utf8) {
     if (digits == 0 || points > 1) return std::nullopt;
     double v = 0;
     const auto r = std::from_chars(ascii.data() + p, ascii.data() + e, v, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != ascii.data() + e || !std::isfinite(v)) return std::nullopt;
+    if (r.ptr != ascii.data() + e) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Out of range either way: too large (a bad text) or so small that it is below the
+        // smallest double, which is a finite number and reads as 0. Without a digit other than
+        // 0 before the point, the value is below 1, so it can only be too small.
+        bool wholePart = false;
+        for (std::size_t k = p; k < e && ascii[k] != '.'; ++k)
+            if (ascii[k] != '0') wholePart = true;
+        if (wholePart) return std::nullopt;
+        return 0.0;
+    }
+    if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     if (negative) v = -v;
     if (v == 0) v = 0; // negative zero reads as 0
     return v;

@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "CloseRequests.h"
 #include "Controls.h"
 
 #include <QApplication>
@@ -16,6 +17,21 @@ namespace platform {
 
 void Platform::RegisterTimer(Timer* t) { timers_.push_back(t); }
 void Platform::UnregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
+    // Only a timer whose every way of ticking is held by a running handler needs a stand-in;
+    // a box opened by a click inside a box that a tick opened finds the cadence kept already.
+    for (Timer* t : env_.Timers())
+        if (!t->Deliverable()) held_.push_back(t);
+    for (Timer* t : held_) t->BeginNestedLoop();
+}
+
+NestedLoopScope::~NestedLoopScope() {
+    // A timer destroyed while the box was open has nothing left to release.
+    const std::vector<Timer*>& live = env_.Timers();
+    for (Timer* t : held_)
+        if (std::find(live.begin(), live.end(), t) != live.end()) t->EndNestedLoop();
+}
 
 LocalTime SystemLocalTime(long long* tzCheckedMinute) {
     // One reading: the date, the time and the weekday all belong to the same instant.
@@ -56,16 +72,15 @@ LocalTime SystemLocalTime(long long* tzCheckedMinute) {
     return lt;
 }
 
+QtPlatform::QtPlatform() { PassCloseRequestsThroughBoxes(); }
+
 LocalTime QtPlatform::Now() { return SystemLocalTime(&tzCheckedMinute_); }
 
-int QtPlatform::ScreenWidthPx() {
+ScreenRect QtPlatform::PrimaryScreenPx() {
     const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().width() : 1024;
-}
-
-int QtPlatform::ScreenHeightPx() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 768;
+    if (!s) return {0, 0, 1024, 768};
+    const QRect g = s->geometry();
+    return {g.left(), g.top(), g.width(), g.height()};
 }
 
 int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& caption) {
@@ -90,7 +105,9 @@ int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& ca
         box.raise();
         box.activateWindow();
     }
-    // exec runs a nested event loop, so the clock's ticks go on while the box is open.
+    // exec runs a nested event loop; the scope keeps the ticks going inside it also when the
+    // box was opened by a tick.
+    NestedLoopScope ticksGoOn(*this);
     const int r = box.exec();
     if (flags & MB_YESNO) return r == QMessageBox::Yes ? IDYES : IDNO;
     return IDOK;

@@ -43,6 +43,13 @@ struct MessageBoxRecord {
     int answer = 0;
 };
 
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class Timer;
 
 class Platform {
@@ -52,9 +59,13 @@ public:
     // The local date and time, read once.
     virtual LocalTime Now() = 0;
 
-    // The screen's size in logical pixels.
-    virtual int ScreenWidthPx() = 0;
-    virtual int ScreenHeightPx() = 0;
+    // The primary screen's rectangle in the virtual desktop, in logical pixels: its corner
+    // need not be (0, 0) when several monitors make up the desktop.
+    virtual ScreenRect PrimaryScreenPx() = 0;
+    int ScreenLeftPx() { return PrimaryScreenPx().left; }
+    int ScreenTopPx() { return PrimaryScreenPx().top; }
+    int ScreenWidthPx() { return PrimaryScreenPx().width; }
+    int ScreenHeightPx() { return PrimaryScreenPx().height; }
 
     // Shows a modal message box (modal to the whole program, ticks go on) and returns the
     // button pressed: IDOK, IDYES or IDNO.
@@ -75,12 +86,27 @@ private:
     std::vector<Timer*> timers_;
 };
 
+// Held while a message box's modal loop is open: every timer whose handler is running (the box
+// was opened inside a tick) keeps its cadence through a stand-in until the box has closed.
+// Boxes opened from a click need none: their timers' timeouts come as always.
+class NestedLoopScope {
+public:
+    explicit NestedLoopScope(Platform& env);
+    ~NestedLoopScope();
+    NestedLoopScope(const NestedLoopScope&) = delete;
+    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+
+private:
+    Platform& env_;
+    std::vector<Timer*> held_;
+};
+
 // The platform of the running program: the system clock, the real screen, Qt message boxes.
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
     LocalTime Now() override;
-    int ScreenWidthPx() override;
-    int ScreenHeightPx() override;
+    ScreenRect PrimaryScreenPx() override;
     int MsgBox(const std::string& text, int flags, const std::string& caption) override;
     void EndProgram(int code) override;
     bool TimersRunThemselves() const override { return true; }

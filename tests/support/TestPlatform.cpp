@@ -52,7 +52,10 @@ int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& 
     }
     boxes.push_back(r);
     ++openBoxes;
-    if (whileOpen) whileOpen(r);
+    {
+        NestedLoopScope ticksGoOn(*this);
+        if (whileOpen) whileOpen(r);
+    }
     --openBoxes;
     return r.answer;
 }
@@ -60,7 +63,8 @@ int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& 
 void TestPlatform::Tick() {
     // A copy: a tick may create or destroy timers.
     const std::vector<Timer*> timers = Timers();
-    for (Timer* t : timers) t->Fire();
+    for (Timer* t : timers)
+        if (t->Deliverable()) t->Fire();
 }
 
 void TestPlatform::Step(long long ms) {

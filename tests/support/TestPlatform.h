@@ -20,15 +20,14 @@ public:
     void Advance(long long milliseconds);
     LocalTime Now() override { return now_; }
 
-    int ScreenWidthPx() override { return screenW_; }
-    int ScreenHeightPx() override { return screenH_; }
-    void SetScreen(int w, int h) {
-        screenW_ = w;
-        screenH_ = h;
-    }
+    ScreenRect PrimaryScreenPx() override { return screen_; }
+    void SetScreen(int w, int h) { screen_ = {0, 0, w, h}; }
+    // A primary screen whose corner lies elsewhere in the virtual desktop.
+    void SetScreen(int left, int top, int w, int h) { screen_ = {left, top, w, h}; }
 
     // Message boxes: each is recorded; its answer comes from the script, else OK for an OK
-    // box and No for a question. While a box is "open", whileOpen runs (for example ticks).
+    // box and No for a question. While a box is "open", whileOpen runs (for example ticks,
+    // which reach a timer only as the real toolkit would deliver them: see Tick).
     int MsgBox(const std::string& text, int flags, const std::string& caption) override;
     void Answer(int id) { script_.push_back(id); }
     std::vector<MessageBoxRecord> boxes;
@@ -44,7 +43,8 @@ public:
 
     bool TimersRunThemselves() const override { return false; }
 
-    // Fires every enabled timer once.
+    // Fires every enabled timer once, except one whose handler is running with no box opened
+    // inside it: the toolkit never delivers a timer's timeout into its own handler.
     void Tick();
     // Advances the clock by `milliseconds` and fires the timers once.
     void Step(long long milliseconds);
@@ -52,7 +52,7 @@ public:
 private:
     LocalTime now_;
     long long epochMs_ = 0;
-    int screenW_ = 1920, screenH_ = 1080;
+    ScreenRect screen_{0, 0, 1920, 1080};
     std::deque<int> script_;
 };
 

@@ -1,0 +1,378 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the clock's boxes and window placement on its own X server.
+
+Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xvfb with openbox,
+runs velmo under libfaketime from a chosen instant and drives it with xdotool only.
+
+    boxes_e2e.py --velmo build/velmo stacked end_under_boxes placement offset_screen
+
+stacked          slots 1 and 2 armed for the same minute and slot 3 for the next: the boxes
+                 stack while the clock ticks on behind them; each fires once.
+end_under_boxes  the end chosen from under the three boxes: farewell box, exit status 0.
+placement        the calendar's top is the window manager's (openbox placing under the mouse),
+                 its left edge follows the clock; the dial's tooltip shows while another window
+                 is active.
+offset_screen    a primary monitor that does not start at (0, 0): the clock rests in its
+                 top-right corner, and セットポジション puts it back there.
+"""
+
+import argparse
+import datetime
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, holds_for, wait_for  # noqa: E402
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, Group  # noqa: E402
+
+
+def boxes_of(app):
+    """The program's open message boxes. A search by process id can list a window id 0 while
+    windows come and go; it is no window of ours."""
+    return [w for w in app.boxes() if w > 0]
+
+
+# --- arming a slot through the alarm window -------------------------------------------------------
+
+def arm_slot(app, s, slot, minute):
+    """Opens the alarm window from the clock's menu, chooses the slot from its menu タイマー,
+    types the minute over the prefilled one and presses この時間に知らせる; the confirmation box
+    is answered and the window closes."""
+    app.menu("タイマーセット")
+    win = wait_for("the alarm window appears", lambda: (
+        len(found := app.windows_named(r"^お知らせ機能設定$")) == 1, found or app.window_names()))[0]
+    geo = wait_for("the alarm window at its size", lambda: (
+        s.geometry(win).w >= 200 and s.geometry(win).h >= 113, s.geometry(win)))
+    s.xdotool("windowactivate", "--sync", win)
+    s.xdotool("mousemove", geo.x + 20, geo.y + 8)
+    s.xdotool("click", 1)
+    wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
+                                              f"{len(app.popups())} menus open"))
+    for _ in range(slot):
+        s.xdotool("key", "Down")
+    s.xdotool("key", "Return")
+    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+    if boxes_of(app):
+        raise CheckFailed(f"a box opened on choosing slot {slot} (is it armed already?)")
+    # The minute box lies 64 px below the top of the 113 px client area, which ends at the
+    # window's bottom (the menu bar is above it), 176 px from the left.
+    s.xdotool("mousemove", geo.x + 176 + 12, geo.y + geo.h - 113 + 64 + 9)
+    s.xdotool("click", 1)
+    s.xdotool("key", "ctrl+a")
+    s.xdotool("type", str(minute))
+    s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
+    s.xdotool("click", 1)
+    box = wait_for("the confirmation box", lambda: (
+        len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+    s.xdotool("windowactivate", "--sync", box)
+    s.xdotool("key", "Return")
+    wait_for(f"slot {slot} accepted: the alarm window closes",
+             lambda: (not app.windows_named(r"^お知らせ機能設定$") and box not in boxes_of(app),
+                      "still open"))
+    # Armed for a later minute, it does not fire now.
+    holds_for(f"slot {slot} waits for its minute", lambda: (
+        not boxes_of(app), f"{len(boxes_of(app))} boxes at {app.time_now()}"), 1.0)
+
+
+def arm_three(app, s, minute):
+    for slot, m in ((1, minute), (2, minute), (3, minute + 1)):
+        arm_slot(app, s, slot, m)
+    shown = app.time_now()
+    if shown is None or shown[1] >= minute:
+        raise CheckFailed(f"arming took until {shown}: the slots' minute {minute} had begun")
+
+
+def name_keeps_changing(app, what, seconds=3.0):
+    """The clock's window name (its task-bar text) shows a new second at least once a
+    second and a half, for the given time."""
+    last = app.time_now()
+    changed = time.monotonic()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        now = app.time_now()
+        if now != last:
+            last, changed = now, time.monotonic()
+        elif time.monotonic() - changed > 1.5:
+            raise CheckFailed(f"{what}: the window name stood at {last} for 1.5 s")
+        time.sleep(0.05)
+    return last
+
+
+def stack_three_boxes(g, minute):
+    """Waits for the three alarm boxes in turn and returns their window ids, lowest first."""
+    app, s = g.app, g.s
+
+    def first():
+        def probe():
+            found = boxes_of(app)
+            return bool(found), (found, app.time_now())
+        return wait_for(f"slot 1's box at {minute}:00", probe, timeout=90)[0]
+    opened = g.step(f"at 10:{minute}:00 slot 1's box opens", first)
+    if len(opened) > 2:
+        raise CheckFailed(f"{len(opened)} boxes at once at {app.time_now()}: expected slot 1's "
+                          "(and perhaps already slot 2's) first")
+    t = app.time_now()
+    if t is None or t[1] != minute or t[2] > 2:
+        raise CheckFailed(f"the first box came at {t}, expected 10:{minute}:00")
+
+    def second():
+        # Usually seen together with the first: it opens at the next tick, 50 ms later.
+        wait_for("slot 2's box on top, slot 1's unanswered", lambda: (
+            len(found := boxes_of(app)) == 2, f"{len(found)} boxes"), timeout=1.0)
+        return opened + [b for b in boxes_of(app) if b not in opened]
+    opened = g.step("within a second slot 2's box opens on top of it", second)
+
+    g.step("behind the two boxes the window name changes every second",
+           lambda: name_keeps_changing(app, "two boxes open"))
+
+    def third():
+        wait_for(f"slot 3's box at 10:{minute + 1}:00", lambda: (
+            len(found := boxes_of(app)) == 3, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
+        t = app.time_now()
+        if t[1] != minute + 1 or t[2] > 2:
+            raise CheckFailed(f"the third box came at {t}, expected 10:{minute + 1}:00")
+        return opened + [b for b in boxes_of(app) if b not in opened]
+    opened = g.step("slot 3's box opens on top at the next minute", third)
+    g.step("behind three boxes the window name still changes every second",
+           lambda: name_keeps_changing(app, "three boxes open", 2.0))
+    return opened
+
+
+def group_stacked(g):
+    app, s = g.app, g.s
+    app.start_in_corner()
+    minute = g.app.start_at.minute + 1
+    g.step(f"slots 1 and 2 armed for 10:{minute}, slot 3 for 10:{minute + 1}, through the window",
+           lambda: arm_three(app, s, minute))
+    boxes = stack_three_boxes(g, minute)
+
+    def close_all():
+        # From the top of the stack down: a box below another modal one takes no keys.
+        stack = s.stacking()
+        for b in sorted(boxes, key=lambda w: stack.index(w) if w in stack else -1, reverse=True):
+            s.xdotool("windowactivate", "--sync", b)
+            s.xdotool("key", "Return")
+            wait_for("the box closes", lambda: (b not in boxes_of(app), "still open"))
+        holds_for("no box comes again", lambda: (
+            not boxes_of(app), f"{len(boxes_of(app))} boxes"), 3.0)
+        if not app.geometry().mapped:
+            raise CheckFailed("the clock is not shown after the boxes")
+        name_keeps_changing(app, "after the boxes", 1.5)
+    g.step("closed from the top down: each slot fired once, no box comes again", close_all)
+
+
+def group_end_under_boxes(g):
+    app, s = g.app, g.s
+    app.start_in_corner()
+    minute = g.app.start_at.minute + 1
+    g.step(f"slots 1 and 2 armed for 10:{minute}, slot 3 for 10:{minute + 1}",
+           lambda: arm_three(app, s, minute))
+    boxes = stack_three_boxes(g, minute)
+
+    def farewell():
+        # The window system's close command on the clock (as a task bar's would send).
+        s.run(["wmctrl", "-i", "-c", hex(app.main)])
+        wait_for("the farewell box on top of the three", lambda: (
+            len(found := boxes_of(app)) == 4, f"{len(found)} boxes"), timeout=5)
+        name_keeps_changing(app, "the farewell box open", 1.5)
+        return [b for b in boxes_of(app) if b not in boxes][0]
+    box = g.step("the end chosen from under them shows the farewell box, the clock ticking on",
+                 farewell)
+
+    def exits():
+        s.xdotool("windowactivate", "--sync", box)
+        s.xdotool("key", "Return")
+        try:
+            code = app.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("still running 10 s after the farewell box was closed") from None
+        if code != 0:
+            raise CheckFailed(f"exit status {code}, expected 0; output: " +
+                              (s.log_tail("velmo") or "(none)"))
+    g.step("closing it ends the program with status 0", exits)
+
+
+# --- placement ------------------------------------------------------------------------------------
+
+UNDER_MOUSE_RC = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <placement><policy>UnderMouse</policy><center>yes</center><monitor>Mouse</monitor></placement>
+</openbox_config>
+"""
+
+
+class UnderMouseSession(Session):
+    """openbox told to place new windows under the mouse."""
+
+    def _start_window_manager(self):
+        rc = os.path.join(self.home, ".config", "openbox", "rc.xml")
+        os.makedirs(os.path.dirname(rc), exist_ok=True)
+        with open(rc, "w") as f:
+            f.write(UNDER_MOUSE_RC)
+        super()._start_window_manager()
+
+
+def group_placement(g):
+    app, s = g.app, g.s
+    corner = app.start_in_corner()
+
+    def drag_down():
+        # A left drag of (-300, 360) px in one move moves the window by four thirds of it.
+        px, py = corner.x + DIAL_CENTRE[0] - 12, corner.y + DIAL_CENTRE[1] + 12
+        s.xdotool("mousemove", px, py)
+        s.xdotool("mousedown", 1)
+        s.xdotool("mousemove_relative", "--", -300, 360)
+        s.xdotool("mouseup", 1)
+        return app.wait_geometry("after the drag", corner.x - 400, corner.y + 480, *ANALOG_SIZE)
+    home = g.step("the clock dragged to the lower half of the screen", drag_down)
+
+    def calendar_under_mouse():
+        app.menu("カレンダー表示")  # right-clicks the face: the pointer stays there
+        pointer_y = home.y + DIAL_CENTRE[1] + 12
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+
+        def placed():
+            geo = s.geometry(cal)
+            ok = (geo and geo.mapped and (geo.w, geo.h) == CALENDAR_SIZE and geo.x == home.x
+                  and abs(geo.y + geo.h // 2 - pointer_y) <= 40)
+            return ok, geo
+        geo = wait_for(f"the calendar with its left edge at the clock's ({home.x}) and its top "
+                       f"centred on the pointer (y {pointer_y}), as openbox places it", placed)
+        if geo.y < SCREEN_H // 3:
+            raise CheckFailed(f"the calendar's top is {geo.y}: not the window manager's choice")
+        hints = s.prop(cal, "WM_NORMAL_HINTS")
+        return cal, hints
+    cal, hints = g.step("the calendar opens with its top where openbox puts it (under the "
+                        "mouse), its left edge on the clock's", calendar_under_mouse)
+
+    def closes():
+        geo = s.geometry(cal)
+        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
+        s.xdotool("click", 1)
+        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
+                                                  "still open"))
+        app.wait_geometry("the clock back where it was", home.x, home.y, *ANALOG_SIZE)
+    g.step("its close button brings the clock back where it was", closes)
+
+    def tooltip_while_inactive():
+        other = s.spawn("xlogo", ["xlogo", "-geometry", "200x200+0+0"])
+        logo = wait_for("an ordinary window (xlogo) opens", lambda: (
+            bool(ids := s.run(["xdotool", "search", "--onlyvisible", "--class", "xlogo"],
+                              check=False).stdout.split()), ids))[0]
+        s.xdotool("windowactivate", "--sync", logo)
+        active = s.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+        if active != logo:
+            raise CheckFailed(f"the active window is {active}, expected xlogo's {logo}")
+        geo = app.geometry()
+        s.xdotool("mousemove", geo.x + DIAL_CENTRE[0] + 10, geo.y + DIAL_CENTRE[1] + 10)
+        s.xdotool("mousemove_relative", "--", 2, 1)
+
+        def tips():
+            found = [w for w in app.windows()
+                     if "TOOLTIP" in s.prop(w, "_NET_WM_WINDOW_TYPE")]
+            return bool(found), app.window_names()
+        wait_for("a tooltip window over the dial", tips, timeout=5)
+        other.terminate()
+    g.step("the dial's tooltip shows while another window is active", tooltip_while_inactive)
+
+
+# The primary monitor of a two-monitor desktop, away from the desktop's corner: x, y, w, h.
+PRIMARY = (320, 200, 640, 600)
+
+
+def group_offset_screen(g):
+    app, s = g.app, g.s
+    x, y, w, h = PRIMARY
+    s.run(["xrandr", "--setmonitor", "OTHER", f"{SCREEN_W}/0x{y}/0+0+0", "none"])
+    s.run(["xrandr", "--setmonitor", "PRIMARY", f"{w}/0x{h}/0+{x}+{y}", "screen"])
+    s.run(["xrandr", "--output", "screen", "--primary"])
+    corner = (x + w - ANALOG_SIZE[0], y)
+
+    def starts():
+        app.launch()
+        app.find_main()
+        return app.wait_geometry("the clock in the primary monitor's top-right corner",
+                                 *corner, *ANALOG_SIZE)
+    start = g.step(f"the clock rests in the top-right corner of the primary monitor "
+                   f"{w}x{h}+{x}+{y}", starts)
+
+    def set_position():
+        px, py = start.x + DIAL_CENTRE[0] - 12, start.y + DIAL_CENTRE[1] + 12
+        s.xdotool("mousemove", px, py)
+        s.xdotool("mousedown", 1)
+        s.xdotool("mousemove_relative", "--", -150, 150)
+        s.xdotool("mouseup", 1)
+        app.wait_geometry("after a drag", start.x - 200, start.y + 200, *ANALOG_SIZE)
+        app.menu("セットポジション")
+        app.wait_geometry("after セットポジション", *corner, *ANALOG_SIZE)
+    g.step("セットポジション after a drag puts it back in that corner", set_position)
+
+
+GROUPS = {
+    "stacked": (group_stacked, datetime.datetime(2001, 9, 15, 10, 22, 10), Session),
+    "end_under_boxes": (group_end_under_boxes, datetime.datetime(2001, 9, 15, 10, 22, 10), Session),
+    "placement": (group_placement, datetime.datetime(2001, 9, 15, 10, 9, 30), UnderMouseSession),
+    "offset_screen": (group_offset_screen, datetime.datetime(2001, 9, 15, 10, 9, 30), Session),
+}
+
+
+def run_group(name, binary, keep):
+    fn, start, session_type = GROUPS[name]
+    session = session_type()
+    print(f"{name}: velmo from {start} on a private X display", flush=True)
+    try:
+        session.start()
+        print(f"  (display :{session.display}, openbox running)", flush=True)
+        fn(Group(name, session, binary, start))
+        return None
+    except CheckFailed as e:
+        if keep and session.display is not None:
+            try:
+                session.screenshot().write_png(os.path.join(session.dir, "failure.png"))
+            except (CheckFailed, OSError, subprocess.SubprocessError):
+                pass
+        return str(e)
+    finally:
+        if keep:
+            print(f"  logs kept in {session.dir}")
+            session.own_dir = False
+        session.stop()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--velmo", required=True, help="the program to test")
+    ap.add_argument("--keep", action="store_true", help="keep the session's logs")
+    ap.add_argument("groups", nargs="*", help="groups to run (all by default): " + ", ".join(GROUPS))
+    args = ap.parse_args()
+    unknown = [n for n in args.groups if n not in GROUPS]
+    if unknown:
+        ap.error("unknown group: " + ", ".join(unknown))
+    binary = os.path.abspath(args.velmo)
+    if not os.access(binary, os.X_OK):
+        print(f"FAIL: {binary} is not an executable program")
+        return 1
+
+    def stop(signum, frame):
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGHUP, stop)
+
+    failed = False
+    for name in args.groups or list(GROUPS):
+        reason = run_group(name, binary, args.keep)
+        if reason:
+            print(f"FAIL {name}: {reason}", flush=True)
+            failed = True
+        else:
+            print(f"PASS {name}", flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

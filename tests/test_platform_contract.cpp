@@ -1,0 +1,476 @@
+// The test platform does nothing the real one cannot. Each scenario runs twice: once on the
+// test platform (ticks fired by hand, boxes answered from the test) and once on the real Qt
+// platform (the offscreen plugin, the real QTimer at 50 ms, real QMessageBoxes answered by a
+// watcher that finds the active modal box and presses its button). Both read the same fake
+// clock, which moves one second per tick, so the times seen are the same on both; the
+// observations must then be equal, and equal to what the scenario expects.
+#include "app/Program.h"
+#include "calendar/Form3.h"
+#include "clock/Form1.h"
+#include "platform/Controls.h"
+#include "TestPlatform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr long long TickMs = 1000; // fake time per tick
+const char* const Farewell = "ご使用ありがとうございます！\r\nまた明日も起動してくださいね。";
+
+// What the scenario does while a box is the innermost open one.
+struct OpenBox {
+    std::string text;
+    int depth = 0;
+    int ticksSinceOpen = 0;
+};
+struct Decision {
+    enum Kind { Wait, Close, Act } kind = Wait;
+    std::function<void()> act; // for Act: runs once, as a click would
+};
+using Policy = std::function<Decision(const OpenBox&)>;
+
+// A program on one of the two platforms, with the same controls for the scenario.
+class Rig {
+  public:
+    virtual ~Rig() = default;
+    virtual const char* Name() const = 0;
+    virtual Platform& Env() = 0;
+    // Lets at least n ticks happen, outside any box the scenario opens itself.
+    virtual void RunTicks(int n) = 0;
+    // Lets the window system's queued work run (visibility, deferred commands).
+    virtual void Settle() = 0;
+    virtual bool Ended() const = 0;
+    virtual int EndCode() const = 0;
+    // Runs the scenario's start inside the application's own loop and returns when the
+    // program has ended (or a generous bound has passed).
+    virtual void RunUntilEnd(const std::function<void()>& start) = 0;
+
+    void Start(int y, int mo, int d, int h, int mi, int s) {
+        SetClock(y, mo, d, h, mi, s);
+        program = std::make_unique<Program>(Env());
+        program->Start();
+    }
+    Form1& F1() { return program->F1(); }
+    int Ticks() const { return ticks_; }
+
+    Policy policy;
+    // Each box as it opened: depth, the clock's caption, the text.
+    std::vector<std::string> opened;
+    std::unique_ptr<Program> program;
+
+  protected:
+    virtual void SetClock(int y, int mo, int d, int h, int mi, int s) = 0;
+    void Record(const std::string& text, int depth) {
+        opened.push_back(std::to_string(depth) + " " + (program ? F1().Caption() : "") + " " + text);
+    }
+    Decision Decide(const OpenBox& b) {
+        if (Ended()) return {Decision::Close, {}};
+        return policy ? policy(b) : Decision{Decision::Close, {}};
+    }
+    int ticks_ = 0;
+};
+
+// The test platform, counting the clock's readings as ticks.
+class TestRig : public Rig {
+  public:
+    TestRig() {
+        env_.ticks = &ticks_;
+        env_.whileOpen = [this](const MessageBoxRecord& r) { WhileOpen(r); };
+    }
+    ~TestRig() override { program.reset(); }
+    const char* Name() const override { return "test platform"; }
+    Platform& Env() override { return env_; }
+    void RunTicks(int n) override {
+        for (int i = 0; i < n; ++i)
+            Step();
+    }
+    void Settle() override {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    bool Ended() const override { return env_.ended; }
+    int EndCode() const override { return env_.endCode; }
+    void RunUntilEnd(const std::function<void()>& start) override {
+        start();
+        for (int i = 0; i < 2000 && !env_.ended; ++i)
+            Step();
+    }
+
+  protected:
+    void SetClock(int y, int mo, int d, int h, int mi, int s) override { env_.SetTime(y, mo, d, h, mi, s); }
+
+  private:
+    struct CountingPlatform : TestPlatform {
+        int* ticks = nullptr;
+        LocalTime Now() override {
+            ++*ticks;
+            return TestPlatform::Now();
+        }
+    };
+    void Step() {
+        env_.Advance(TickMs);
+        env_.Tick();
+    }
+    void WhileOpen(const MessageBoxRecord& r) {
+        OpenBox b{r.text, env_.openBoxes, 0};
+        Record(r.text, b.depth);
+        const int openedAt = ticks_;
+        for (int guard = 0; guard < 5000; ++guard) {
+            b.ticksSinceOpen = ticks_ - openedAt;
+            const Decision d = Decide(b);
+            if (d.kind == Decision::Close) return;
+            if (d.kind == Decision::Act) {
+                d.act();
+                continue;
+            }
+            Step();
+        }
+        ADD_FAILURE() << "box never closed: " << r.text;
+    }
+
+    CountingPlatform env_;
+};
+
+// The real platform: real timers and boxes; only the clock reading is fake.
+class QtRig : public Rig {
+  public:
+    QtRig() : env_(*this) {
+        watcher_.setInterval(5);
+        QObject::connect(&watcher_, &QTimer::timeout, [this] { Watch(); });
+        watcher_.start();
+    }
+    ~QtRig() override {
+        watcher_.stop();
+        program.reset();
+    }
+    const char* Name() const override { return "Qt platform"; }
+    Platform& Env() override { return env_; }
+    void RunTicks(int n) override {
+        const int target = ticks_ + n;
+        QElapsedTimer t;
+        t.start();
+        while (ticks_ < target && !Ended()) {
+            if (t.elapsed() > 60000) {
+                ADD_FAILURE() << "only " << ticks_ << " of " << target << " ticks within 60 s";
+                return;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+    }
+    void Settle() override {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    bool Ended() const override { return ended_; }
+    int EndCode() const override { return endCode_; }
+    void RunUntilEnd(const std::function<void()>& start) override {
+        // A bound instead of a hang when the end never comes.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(0, start);
+        endCode_ = QApplication::exec();
+    }
+
+  protected:
+    void SetClock(int y, int mo, int d, int h, int mi, int s) override { clock_.SetTime(y, mo, d, h, mi, s); }
+
+  private:
+    struct FakeClockPlatform : QtPlatform {
+        explicit FakeClockPlatform(QtRig& rig) : rig(rig) {}
+        QtRig& rig;
+        LocalTime Now() override {
+            // The start-up reading is the start time; each tick after it is one step later.
+            if (rig.ticks_++ > 0) rig.clock_.Advance(TickMs);
+            return rig.clock_.Now();
+        }
+        ScreenRect PrimaryScreenPx() override { return {0, 0, 1920, 1080}; }
+        int MsgBox(const std::string& text, int flags, const std::string& caption) override {
+            rig.stack_.push_back({text, int(rig.stack_.size()) + 1, rig.ticks_, false, {}});
+            rig.stack_.back().since.start();
+            rig.Record(text, int(rig.stack_.size()));
+            const int r = QtPlatform::MsgBox(text, flags, caption);
+            rig.stack_.pop_back();
+            return r;
+        }
+        void EndProgram(int code) override {
+            rig.ended_ = true;
+            QtPlatform::EndProgram(code); // every loop, nested ones included, leaves
+        }
+    };
+    struct Open {
+        std::string text;
+        int depth;
+        int openedAt;
+        bool pressed;
+        QElapsedTimer since;
+    };
+
+    // Finds the innermost box on the screen and does what the scenario says with it.
+    void Watch() {
+        if (stack_.empty()) return;
+        Open& top = stack_.back();
+        if (top.pressed) return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QString shown = QString::fromStdString(top.text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (!box || !box->isVisible() || box->text() != shown) return; // not up yet
+        Decision d = Decide({top.text, top.depth, ticks_ - top.openedAt});
+        if (d.kind == Decision::Wait && top.since.elapsed() > 30000) {
+            // The ticks it waits for never came: fail, and close it rather than hang.
+            ADD_FAILURE() << "box open for 30 s with only " << ticks_ - top.openedAt
+                          << " ticks: " << top.text;
+            d.kind = Decision::Close;
+        }
+        if (d.kind == Decision::Act) {
+            // From an event of its own, as a click comes: a box it opens must not hold up
+            // this watcher's own timer, which answers that box.
+            QTimer::singleShot(0, d.act);
+        } else if (d.kind == Decision::Close) {
+            top.pressed = true;
+            box->buttons().first()->click();
+        }
+    }
+
+    TestPlatform clock_; // used only for its calendar arithmetic
+    FakeClockPlatform env_;
+    QTimer watcher_;
+    std::vector<Open> stack_;
+    bool ended_ = false;
+    int endCode_ = -1;
+};
+
+std::vector<std::unique_ptr<Rig>> BothRigs() {
+    std::vector<std::unique_ptr<Rig>> v;
+    v.push_back(std::make_unique<TestRig>());
+    v.push_back(std::make_unique<QtRig>());
+    return v;
+}
+
+void Arm(Module1& m, int n, int h, int mi) {
+    m.AL_Year[n] = 2001, m.AL_Month[n] = 9, m.AL_Day[n] = 15, m.AL_Hour[n] = h, m.AL_Min[n] = mi;
+    m.AL_Flag[n] = 1;
+}
+
+std::string AlarmText(int n, int h, int mi) {
+    return "タイマー " + std::to_string(n) + "\r\n2001年9月15日  " + std::to_string(h) + "時" +
+           std::to_string(mi) + "分  になりました";
+}
+
+// The three alarm boxes of slots 1 and 2 at 12:05 and slot 3 at 12:06: the two lower boxes
+// stay open until the third has been answered, the third is answered after five ticks.
+Decision StackedAlarms(const OpenBox& b, bool& thirdClosed) {
+    if (b.depth == 3 && b.ticksSinceOpen >= 5) {
+        thirdClosed = true;
+        return {Decision::Close, {}};
+    }
+    if (b.depth < 3 && thirdClosed) return {Decision::Close, {}};
+    return {};
+}
+
+// A box opened by a click (the calendar's show button with an empty year) stays open for
+// twenty ticks; the clock ticks behind it, and an alarm falling due meanwhile opens its box
+// on top of it.
+TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
+    struct Seen {
+        std::vector<std::string> opened;
+        bool tickedInside;
+        int flag1;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        rig->Start(2001, 9, 15, 12, 4, 50);
+        rig->RunTicks(2);
+        Arm(rig->program->M(), 1, 12, 5);
+        rig->F1().mnuMenu->Root().Find("mnuCal")->Click();
+        Form3* cal = rig->program->F3();
+        ASSERT_NE(cal, nullptr);
+        cal->Text1->SetText("");
+        int ticksInCalendarBox = 0;
+        rig->policy = [&](const OpenBox& b) -> Decision {
+            if (b.depth == 1) ticksInCalendarBox = b.ticksSinceOpen;
+            if (b.depth == 1 && b.ticksSinceOpen >= 20) return {Decision::Close, {}};
+            if (b.depth == 2 && b.ticksSinceOpen >= 3) return {Decision::Close, {}};
+            return {};
+        };
+        cal->Command1->Click();
+        rig->policy = nullptr;
+        rig->RunTicks(5);
+        seen.push_back({rig->opened, ticksInCalendarBox >= 20, rig->program->M().AL_Flag[1]});
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].opened,
+              (std::vector<std::string>{"1 12:04:52 値を入力してね♪", "2 12:05:00 " + AlarmText(1, 12, 5)}));
+    EXPECT_TRUE(seen[0].tickedInside);
+    EXPECT_EQ(seen[0].flag1, 0);
+    EXPECT_TRUE(seen[0] == seen[1]) << "the two platforms differ; Qt saw: "
+                                    << ::testing::PrintToString(seen[1].opened);
+}
+
+// Boxes opened by a tick: slot 1's box opens, the clock ticks on inside it, slot 2's box opens
+// on top at the next tick and slot 3's a minute later; after all are closed none comes again.
+TEST(PlatformContract, AlarmBoxesOpenedByTicksStack) {
+    std::vector<std::vector<std::string>> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        rig->Start(2001, 9, 15, 12, 4, 55);
+        Module1& m = rig->program->M();
+        Arm(m, 1, 12, 5);
+        Arm(m, 2, 12, 5);
+        Arm(m, 3, 12, 6);
+        bool thirdClosed = false;
+        rig->policy = [&](const OpenBox& b) { return StackedAlarms(b, thirdClosed); };
+        rig->RunTicks(10);
+        EXPECT_TRUE(thirdClosed);
+        rig->RunTicks(70); // past the next minute: nothing fires again
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(m.AL_Flag[n], 0) << n;
+        seen.push_back(rig->opened);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
+                                                 "2 12:05:01 " + AlarmText(2, 12, 5),
+                                                 "3 12:06:00 " + AlarmText(3, 12, 6)}));
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+// From inside the third stacked box the end is chosen: the farewell box opens on top, the
+// clock ticks inside it, and once it is answered the program ends with status 0, every box
+// below closing, no tick after.
+TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
+    struct Seen {
+        std::vector<std::string> opened;
+        bool ended;
+        int code;
+        bool ticksStopped;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        rig->Start(2001, 9, 15, 12, 4, 55);
+        Module1& m = rig->program->M();
+        Arm(m, 1, 12, 5);
+        Arm(m, 2, 12, 5);
+        Arm(m, 3, 12, 6);
+        bool chosen = false;
+        Rig* r = rig.get();
+        rig->policy = [&](const OpenBox& b) -> Decision {
+            if (b.text == Farewell) return {b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}};
+            if (b.depth == 3 && b.ticksSinceOpen >= 5 && !chosen) {
+                chosen = true;
+                return {Decision::Act, [r] { r->F1().mnuEnd_Click(); }};
+            }
+            return {};
+        };
+        rig->RunUntilEnd([] {});
+        const int ticksAtEnd = rig->Ticks();
+        rig->policy = nullptr;
+        rig->Settle();
+        rig->RunTicks(0);
+        seen.push_back({rig->opened, rig->Ended(), rig->EndCode(), rig->Ticks() == ticksAtEnd});
+        EXPECT_FALSE(rig->F1().Timer1->Enabled());
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
+                                                        "2 12:05:01 " + AlarmText(2, 12, 5),
+                                                        "3 12:06:00 " + AlarmText(3, 12, 6),
+                                                        std::string("4 12:06:05 ") + Farewell}));
+    EXPECT_TRUE(seen[0].ended);
+    EXPECT_EQ(seen[0].code, 0);
+    EXPECT_TRUE(seen[0].ticksStopped);
+    EXPECT_TRUE(seen[0] == seen[1]) << "Qt saw: " << ::testing::PrintToString(seen[1].opened) << " ended "
+                                    << seen[1].ended << " code " << seen[1].code;
+}
+
+// Counts how often a window is hidden natively.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++hides;
+        return false;
+    }
+};
+
+// セットポジション hides and shows the clock within one handler: the form reads visible and in
+// the corner at once, and the native window is never taken off the screen.
+TEST(PlatformContract, HideAndShowWithinOneHandler) {
+    struct Seen {
+        bool visible;
+        double left, top;
+        int nativeHides;
+        bool nativeVisible;
+        int nativeX, nativeY;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        rig->Start(2001, 9, 15, 12, 4, 55);
+        rig->RunTicks(2);
+        Form1& w = rig->F1();
+        w.SetLeft(6000);
+        w.SetTop(4500);
+        rig->Settle();
+        HideCounter counter;
+        w.NativeWindow()->installEventFilter(&counter);
+        w.mnuSetPos_Click();
+        const bool visible = w.Visible();
+        const double left = w.Left(), top = w.Top();
+        rig->Settle();
+        rig->RunTicks(2);
+        w.NativeWindow()->removeEventFilter(&counter);
+        const QWidget* n = w.NativeWindow();
+        seen.push_back({visible, left, top, counter.hides, n->isVisible(), n->x(), n->y()});
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0] == (Seen{true, 27000, 0, 0, true, 1800, 0}));
+    EXPECT_TRUE(seen[0] == seen[1]) << "Qt: hides " << seen[1].nativeHides << " at " << seen[1].nativeX << ","
+                                    << seen[1].nativeY;
+}
+
+// The pop-up menu opens without a loop of its own: the clock ticks on while it is open.
+TEST(PlatformContract, AMenuOpenWhileTicksRun) {
+    struct Seen {
+        bool openAfterTicks;
+        bool captionMoved;
+        bool closed;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        rig->Start(2001, 9, 15, 12, 4, 55);
+        rig->RunTicks(1);
+        Form1& w = rig->F1();
+        w.Form_MouseDown(vbRightButton, 40, 40);
+        const std::string before = w.Caption();
+        rig->RunTicks(10);
+        const bool open = w.mnuMenu->IsOpen();
+        const bool moved = w.Caption() != before;
+        w.mnuMenu->Close();
+        seen.push_back({open, moved, !w.mnuMenu->IsOpen()});
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0] == (Seen{true, true, true}));
+    EXPECT_TRUE(seen[0] == seen[1]);
+}
+
+} // namespace
