@@ -58,8 +58,8 @@ void Canvas::EnsureSize(int width, int height) {
 void Canvas::SetBackColor(Color c) {
     ++generation_;
     back_ = c;
-    image_->fill(QColor::fromRgb(0xFF000000u | c));
-    MarkAllDirty();
+    // Cleared row by row, so that only the pixels that take a new colour count as changed.
+    for (int y = 0; y < image_->height(); ++y) RasterRun(*image_, y, 0, image_->width(), c, &dirty_);
 }
 
 void Canvas::SetFont(const std::string& face, double points, bool bold) {

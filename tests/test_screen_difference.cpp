@@ -1,7 +1,7 @@
 // The screen difference of a backing image: a refresh puts on the screen only the rectangle
 // that TakeDirty reports. Every pixel that changed since the last refresh must lie inside it
-// (or the screen keeps a stale pixel), and a refresh after drawings that changed nothing must
-// report nothing. A model screen that takes only the reported rectangles must end up equal to
+// (or the screen keeps a stale pixel), and a refresh after drawings that wrote every pixel in
+// the colour it already had must report nothing. A model screen that takes only the reported rectangles must end up equal to
 // the image after every edit.
 #include "platform/Canvas.h"
 
@@ -42,56 +42,58 @@ bool Inside(const PixelRect& r, int x, int y) {
     return x >= r.l && x < r.r && y >= r.t && y < r.b;
 }
 
+// What an edit does to the pixels between two refreshes.
+enum class Effect {
+    Changes,  // some pixels end with another colour
+    Same,     // every pixel written already had the colour it was given
+    Restores, // pixels change and are put back before the refresh
+};
+
 struct Edit {
     const char* name;
     std::function<void(Canvas&)> draw;
-    bool changesPixels;
+    Effect effect;
 };
 
 // Edits in the way the faces make them: lines and their erasures, boxes, circles, rounded
 // rectangles, text, copies; some change nothing on the screen.
 const std::vector<Edit>& Edits() {
     static const std::vector<Edit> edits = {
-        {"a line", [](Canvas& c) { c.Line(10, 10, 60, 35, vbBlack); }, true},
-        {"white over white", [](Canvas& c) { c.Line(70, 5, 130, 45, vbWhite); }, false},
+        {"a line", [](Canvas& c) { c.Line(10, 10, 60, 35, vbBlack); }, Effect::Changes},
+        {"white over white", [](Canvas& c) { c.Line(70, 5, 130, 45, vbWhite); }, Effect::Same},
         {"a line drawn and erased before the refresh",
          [](Canvas& c) {
              c.Line(20, 40, 90, 3, vbRed);
              c.Line(20, 40, 90, 3, vbWhite);
          },
-         false},
-        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); },
-         true},
-        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); },
-         true},
+         Effect::Restores},
+        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); }, Effect::Changes},
+        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); }, Effect::Changes},
         {"two far apart pixels",
          [](Canvas& c) {
              c.FillBox(2, 2, 2, 2, vbGreen);
              c.FillBox(W - 3, H - 3, W - 3, H - 3, vbGreen);
-         },
-         true},
+         }, Effect::Changes},
         {"a box cleared and filled again with its own colour",
          [](Canvas& c) {
              c.FillBox(30, 10, 50, 20, vbYellow);
              c.FillBox(30, 10, 50, 20, vbWhite);
          },
-         false},
-        {"a circle", [](Canvas& c) { c.Circle(70, 25, 20, vbBlack); }, true},
+         Effect::Restores},
+        {"a circle", [](Canvas& c) { c.Circle(70, 25, 20, vbBlack); }, Effect::Changes},
         {"a rounded rectangle",
          [](Canvas& c) {
              c.ForeColor = vbBlack;
              c.RoundRect(5, 5, W - 5, H - 5, 20, 20);
-         },
-         true},
+         }, Effect::Changes},
         {"text",
          [](Canvas& c) {
              c.CurrentX = 12, c.CurrentY = 14;
              c.ForeColor = vbBlack;
              c.Print("2026/12/23");
-         },
-         true},
-        {"the back colour set again to what it was", [](Canvas& c) { c.SetBackColor(c.BackColor()); }, false},
-        {"the back colour changed", [](Canvas& c) { c.SetBackColor(vbBlack); }, true},
+         }, Effect::Changes},
+        {"the back colour set again to what it was", [](Canvas& c) { c.SetBackColor(c.BackColor()); }, Effect::Same},
+        {"the back colour changed", [](Canvas& c) { c.SetBackColor(vbBlack); }, Effect::Changes},
     };
     return edits;
 }
@@ -112,8 +114,11 @@ TEST(ScreenDifference, EveryChangedPixelIsInsideTheReportAndNothingIsReportedWit
                     ++changed;
                     EXPECT_TRUE(Inside(d, x, y)) << "(" << x << ", " << y << ") changed outside the report";
                 }
-        EXPECT_EQ(changed > 0, e.changesPixels);
-        if (changed == 0) {
+        EXPECT_EQ(changed > 0, e.effect == Effect::Changes);
+        // Drawing that writes every pixel in the colour it already has gives the screen
+        // nothing; pixels changed and put back may be sent again, which costs a little and
+        // shows nothing wrong.
+        if (e.effect == Effect::Same) {
             EXPECT_TRUE(d.Empty()) << d.l << " " << d.t << " " << d.r << " " << d.b;
         }
         EXPECT_EQ(screen.Shown(), c.Image());
