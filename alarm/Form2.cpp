@@ -19,18 +19,13 @@ FormStyle Form2Style() {
     return s;
 }
 
-// The window was designed in twips; the controls are placed in pixels.
-int Px(int twips) {
-    return TwipsToPixels(twips);
-}
-
 const FontSpec UnitFont{GothicFace, 12, false};
 const FontSpec HeaderFont{GothicFace, 12, true};
 // What the window leaves to the platform: its own user-interface face.
 const FontSpec DefaultFont{};
 
 std::unique_ptr<TextBox> MakeText(Container& parent, int l, int t, int w, int h, const char* tip) {
-    auto box = std::make_unique<TextBox>(parent, Px(l), Px(t), Px(w), Px(h));
+    auto box = std::make_unique<TextBox>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w), TwipsToPixels(h));
     box->SetFont(DefaultFont);
     box->SetToolTip(tip);
     box->SetMaxLength(0);
@@ -38,7 +33,7 @@ std::unique_ptr<TextBox> MakeText(Container& parent, int l, int t, int w, int h,
 }
 
 std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* caption) {
-    auto label = std::make_unique<Label>(parent, Px(l), Px(t), Px(255), Px(255), caption);
+    auto label = std::make_unique<Label>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(255), TwipsToPixels(255), caption);
     label->SetFont(UnitFont);
     return label;
 }
@@ -48,7 +43,7 @@ std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* cap
 Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     SetCaption("お知らせ機能設定");
 
-    Label6[0] = std::make_unique<Label>(*this, Px(0), Px(45), Px(3375), Px(255), "");
+    Label6[0] = std::make_unique<Label>(*this, TwipsToPixels(0), TwipsToPixels(45), TwipsToPixels(3375), TwipsToPixels(255), "");
     Label6[0]->SetFont(HeaderFont);
     Text1 = MakeText(*this, 600, 360, 495, 270, "年 を入力");
     Label1 = MakeUnit(*this, 1200, 360, "年");
@@ -61,10 +56,10 @@ Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     Text5 = MakeText(*this, 2640, 960, 375, 270, "分を入力");
     Label5 = MakeUnit(*this, 3120, 960, "分");
     Command1 =
-        std::make_unique<CommandButton>(*this, Px(0), Px(1320), Px(3375), Px(375), "この時間に知らせる");
+        std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1320), TwipsToPixels(3375), TwipsToPixels(375), "この時間に知らせる");
     Command1->SetFont(DefaultFont);
     Command1->OnClick = [this] { Command1_Click(); };
-    Command2 = std::make_unique<CommandButton>(*this, Px(0), Px(1800), Px(3375), Px(375), "確認終了");
+    Command2 = std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1800), TwipsToPixels(3375), TwipsToPixels(375), "確認終了");
     Command2->SetFont(DefaultFont);
     Command2->SetVisible(false);
     Command2->OnClick = [this] { Command2_Click(); };
@@ -108,12 +103,9 @@ void Form2::Form_Load() {
 void Form2::Centre() {
     Platform& env = shell_.Env();
     // The centre of the primary screen, wherever it lies in the virtual desktop.
-    const double screenL = double(env.ScreenLeftPx()) * TwipsPerPixel;
-    const double screenT = double(env.ScreenTopPx()) * TwipsPerPixel;
-    const double screenW = double(env.ScreenWidthPx()) * TwipsPerPixel;
-    const double screenH = double(env.ScreenHeightPx()) * TwipsPerPixel;
-    SetTop(screenT + screenH / 2 - Height() / 2);
-    SetLeft(screenL + screenW / 2 - Width() / 2);
+    const Platform::TwipsRect screen = env.PrimaryScreenTwips();
+    SetTop(screen.top + screen.height / 2 - Height() / 2);
+    SetLeft(screen.left + screen.width / 2 - Width() / 2);
 }
 
 void Form2::PrefillTexts() {

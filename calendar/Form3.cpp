@@ -1,6 +1,7 @@
 // The calendar window's design, its Load, the drag and the close.
 #include "calendar/Form3.h"
 
+#include "assets/Pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/WinApi.h"
@@ -17,11 +18,6 @@ FormStyle Form3Style() {
     return s;
 }
 
-// The window was designed in twips; the controls are placed in pixels.
-int Px(int twips) {
-    return TwipsToPixels(twips);
-}
-
 const FontSpec BoxFont{GothicFace, 11.25, true};
 const FontSpec LabelFont{GothicFace, 12, true};
 
@@ -29,10 +25,10 @@ const FontSpec LabelFont{GothicFace, 12, true};
 
 Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     SetCaption("カレンダー");
-    SetIcon(":/velmo/calendar_icon.png");
+    SetIcon(assets::IconCalendar);
 
     // The drawing area covers the client area and holds every other control.
-    Picture1 = std::make_unique<PictureBox>(*this, *this, 0, 0, Px(3375), Px(3135), vbWhite);
+    Picture1 = std::make_unique<PictureBox>(*this, *this, 0, 0, TwipsToPixels(3375), TwipsToPixels(3135), vbWhite);
     Canvas& c = Picture1->Surface();
     c.ForeColor = vbBlack;
     c.FillSolid = true;
@@ -40,28 +36,28 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     c.SetFont(BoxFont.face, BoxFont.points, BoxFont.bold);
     Picture1->OnMouseMove = [this](int b, double x, double y) { MS_Move(b, x, y); };
 
-    Text1 = std::make_unique<TextBox>(*Picture1, Px(360), Px(240), Px(645), Px(330));
+    Text1 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(360), TwipsToPixels(240), TwipsToPixels(645), TwipsToPixels(330));
     Text1->SetFont(BoxFont);
-    Label1 = std::make_unique<Label>(*Picture1, Px(1080), Px(285), Px(255), Px(255), "年");
+    Label1 = std::make_unique<Label>(*Picture1, TwipsToPixels(1080), TwipsToPixels(285), TwipsToPixels(255), TwipsToPixels(255), "年");
     Label1->SetFont(LabelFont);
     Label1->SetBackColor(vbWhite);
-    Text2 = std::make_unique<TextBox>(*Picture1, Px(1440), Px(240), Px(450), Px(330));
+    Text2 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(1440), TwipsToPixels(240), TwipsToPixels(450), TwipsToPixels(330));
     Text2->SetFont(BoxFont);
-    Label2 = std::make_unique<Label>(*Picture1, Px(1920), Px(285), Px(255), Px(255), "月");
+    Label2 = std::make_unique<Label>(*Picture1, TwipsToPixels(1920), TwipsToPixels(285), TwipsToPixels(255), TwipsToPixels(255), "月");
     Label2->SetFont(LabelFont);
     Label2->SetBackColor(vbWhite);
 
-    Command2 = std::make_unique<CommandButton>(*Picture1, Px(2280), Px(150), Px(240), Px(270), "");
-    Command2->SetPicture(":/velmo/prev.png");
+    Command2 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(150), TwipsToPixels(240), TwipsToPixels(270), "");
+    Command2->SetPicture(assets::PicturePrev);
     Command2->OnClick = [this] { Command2_Click(); };
-    Command3 = std::make_unique<CommandButton>(*Picture1, Px(2520), Px(150), Px(240), Px(270), "");
-    Command3->SetPicture(":/velmo/next.png");
+    Command3 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2520), TwipsToPixels(150), TwipsToPixels(240), TwipsToPixels(270), "");
+    Command3->SetPicture(assets::PictureNext);
     Command3->OnClick = [this] { Command3_Click(); };
-    Command1 = std::make_unique<CommandButton>(*Picture1, Px(2280), Px(420), Px(480), Px(270), "");
-    Command1->SetPicture(":/velmo/go.png");
+    Command1 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(420), TwipsToPixels(480), TwipsToPixels(270), "");
+    Command1->SetPicture(assets::PictureGo);
     Command1->OnClick = [this] { Command1_Click(); };
-    Command4 = std::make_unique<CommandButton>(*Picture1, Px(2880), Px(240), Px(210), Px(195), "");
-    Command4->SetPicture(":/velmo/close.png");
+    Command4 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2880), TwipsToPixels(240), TwipsToPixels(210), TwipsToPixels(195), "");
+    Command4->SetPicture(assets::PictureClose);
     Command4->OnClick = [this] { Command4_Click(); };
 }
 
@@ -70,7 +66,7 @@ Form3::~Form3() = default;
 void Form3::Form_Load() {
     // The right edge of the primary screen, wherever that screen lies in the virtual desktop.
     Platform& env = shell_.Env();
-    const double screenRight = double(env.ScreenLeftPx() + env.ScreenWidthPx()) * TwipsPerPixel;
+    const double screenRight = env.PrimaryScreenTwips().Right();
     SetWidth(230.0 * TwipsPerPixel);
     SetHeight(230.0 * TwipsPerPixel);
     // Line up with the clock's left edge when the calendar fits to the right of it, else stand
@@ -83,8 +79,7 @@ void Form3::Form_Load() {
         SetLeft(screenRight - Width());
     }
 
-    const int ox = GetSystemMetrics(SM_CXDLGFRAME);
-    const int oy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    const auto [ox, oy] = FrameOffset();
     SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + 220, oy + 170, 30, 30), true);
     Show();
 

@@ -12,8 +12,7 @@ void Form1::mnuDigi_Click() {
     SetHeight(1950);
     DispMode = 2;
     AnClock->SetVisible(false);
-    const int ox = GetSystemMetrics(SM_CXDLGFRAME);
-    const int oy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    const auto [ox, oy] = FrameOffset();
     SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + DigiFaceW, oy + DigiFaceH, DigiRound, DigiRound), true);
     SetBackColor(vbWhite);
     DigiEdgeDraw();

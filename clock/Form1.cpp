@@ -1,5 +1,6 @@
 #include "clock/Form1.h"
 
+#include "assets/Pictures.h"
 #include "platform/Twips.h"
 #include "platform/WinApi.h"
 
@@ -22,7 +23,7 @@ FormStyle Form1Style() {
 
 Form1::Form1(Shell& shell) : Form(shell.Env(), Form1Style()), shell_(shell), m_(shell.M()) {
     SetCaption(Shell::AppTitle);
-    SetIcon(":/velmo/clock_icon.png");
+    SetIcon(assets::IconClock);
     // Design: black background, black drawing colour, solid black fill.
     Surface().SetBackColor(vbBlack);
     Surface().ForeColor = vbBlack;
@@ -93,19 +94,16 @@ void Form1::Form_Load() {
     SetWidth(120.0 * TwipsPerPixel);
     SetHeight(130.0 * TwipsPerPixel);
     // "The screen" is the primary screen, with its place in the virtual desktop.
-    const double screenL = double(env.ScreenLeftPx()) * TwipsPerPixel;
-    const double screenT = double(env.ScreenTopPx()) * TwipsPerPixel;
-    const double screenW = double(env.ScreenWidthPx()) * TwipsPerPixel;
-    const double screenH = double(env.ScreenHeightPx()) * TwipsPerPixel;
-    SetLeft(screenL + (screenW - Width()) / 2);
-    SetTop(screenT + (screenH - Height()) / 2);
+    const Platform::TwipsRect screen = env.PrimaryScreenTwips();
+    SetLeft(screen.left + (screen.width - Width()) / 2);
+    SetTop(screen.top + (screen.height - Height()) / 2);
 
     DigiData = std::make_unique<PictureBox>(*this, *this, 5, 20, 210, 26, vbBlack);
-    DigiData->SetPicture(":/velmo/digits.png");
+    DigiData->SetPicture(assets::PictureDigits);
     DigiData->SetVisible(false);
 
     AnClock = std::make_unique<PictureBox>(*this, *this, 1, 1, 100, 100, vbWhite);
-    AnClock->SetPicture(":/velmo/dial.png");
+    AnClock->SetPicture(assets::PictureDial);
     AnClock->SetToolTip("アナログ時計だよ");
     AnClock->Surface().ForeColor = vbBlack;
     AnClock->OnMouseDown = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
@@ -182,8 +180,7 @@ void Form1::SecDataSet() {
 }
 
 void Form1::ShapeAnalog() {
-    const int ox = GetSystemMetrics(SM_CXDLGFRAME);
-    const int oy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    const auto [ox, oy] = FrameOffset();
     SetWindowRgn(this, CreateEllipticRgn(ox + 1, oy + 1, ox + 101, oy + 100), true);
 }
 
@@ -191,8 +188,9 @@ void Form1::SetPosition() {
     // The top-right corner of the primary screen, which need not start at (0, 0).
     Platform& env = shell_.Env();
     Hide();
-    SetTop(double(env.ScreenTopPx()) * TwipsPerPixel);
-    SetLeft(double(env.ScreenLeftPx() + env.ScreenWidthPx()) * TwipsPerPixel - Width());
+    const Platform::TwipsRect screen = env.PrimaryScreenTwips();
+    SetTop(screen.top);
+    SetLeft(screen.Right() - Width());
     Show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CloseRequests.h"
 #include "Controls.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +18,12 @@ namespace platform {
 
 void Platform::RegisterTimer(Timer* t) { timers_.push_back(t); }
 void Platform::UnregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+Platform::TwipsRect Platform::PrimaryScreenTwips() {
+    const ScreenRect s = PrimaryScreenPx();
+    return {double(s.left) * TwipsPerPixel, double(s.top) * TwipsPerPixel, double(s.width) * TwipsPerPixel,
+            double(s.height) * TwipsPerPixel};
+}
 
 NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
     // Only a timer whose every way of ticking is held by a running handler needs a stand-in;

@@ -66,6 +66,12 @@ public:
     int ScreenTopPx() { return PrimaryScreenPx().top; }
     int ScreenWidthPx() { return PrimaryScreenPx().width; }
     int ScreenHeightPx() { return PrimaryScreenPx().height; }
+    // The same rectangle in twips, as the forms place their windows.
+    struct TwipsRect {
+        double left, top, width, height;
+        double Right() const { return left + width; }
+    };
+    TwipsRect PrimaryScreenTwips();
 
     // Shows a modal message box (modal to the whole program, ticks go on) and returns the
     // button pressed: IDOK, IDYES or IDNO.

@@ -14,6 +14,10 @@ int GetSystemMetrics(int metric) {
     }
 }
 
+FrameOrigin FrameOffset() {
+    return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+}
+
 Region CreateEllipticRgn(int left, int top, int right, int bottom) {
     return Region(EllipseSpans(left, top, right, bottom));
 }

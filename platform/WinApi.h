@@ -20,6 +20,15 @@ constexpr unsigned SRCCOPY = 0x00CC0020;
 // The frame and caption sizes of a fixed single border, in pixels.
 int GetSystemMetrics(int metric);
 
+// Where a shaped window's client area begins in window coordinates: the frame and caption
+// sizes that the system reports, which every window region is shifted by so that the caption
+// bar and frame are cut away.
+struct FrameOrigin {
+    int ox;
+    int oy;
+};
+FrameOrigin FrameOffset();
+
 // Regions in window coordinates; the right and bottom edges are excluded.
 Region CreateEllipticRgn(int left, int top, int right, int bottom);
 Region CreateRoundRectRgn(int left, int top, int right, int bottom, int cornerW, int cornerH);
