@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <map>
 
 namespace platform {
 
@@ -108,9 +109,12 @@ std::string CommandButton::Caption() const { return static_cast<QPushButton*>(Wi
 
 void CommandButton::SetPicture(const std::string& resource) {
     auto* b = static_cast<QPushButton*>(Widget());
-    const QPixmap pm(QString::fromStdString(resource));
-    b->setIcon(QIcon(pm));
-    b->setIconSize(pm.size());
+    // Each picture is loaded once for the whole run and shared by every opening of its window.
+    static auto* pictures = new std::map<std::string, QIcon>;
+    auto it = pictures->find(resource);
+    if (it == pictures->end()) it = pictures->emplace(resource, QIcon(QPixmap(QString::fromStdString(resource)))).first;
+    b->setIcon(it->second);
+    b->setIconSize(it->second.availableSizes().value(0));
 }
 
 void CommandButton::Click() { static_cast<QPushButton*>(Widget())->click(); }

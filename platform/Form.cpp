@@ -3,8 +3,10 @@
 #include "Platform.h"
 #include "Twips.h"
 #include "WinApi.h"
+#include "WindowManagerHints.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 
@@ -91,6 +94,11 @@ protected:
         e->ignore();
         form_.Form_QueryClose();
     }
+    void moveEvent(QMoveEvent* e) override {
+        // Only the window system's reports count; the toolkit also reports the program's own
+        // moves at once, before they have taken effect.
+        if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
+    }
 
 private:
     Form& form_;
@@ -148,6 +156,10 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
     native_->client->move = [this](int b, double x, double y) { Form_MouseMove(b, x, y); };
     native_->client->dbl = [this] { Form_DblClick(); };
+    WindowHints hints;
+    hints.closeBoxOnly = style.toolWindow;
+    hints.skipTaskbar = style.toolWindow;
+    WatchFormWindow(native_->window.get(), hints, [this] { return visible_ && Form_Minimized(); });
 }
 
 Form::~Form() {
@@ -196,6 +208,11 @@ void Form::ApplyGeometry() {
     const int cw = ClientWidthPx(), ch = ClientHeightPx();
     surface_.EnsureSize(std::max(cw, 1), std::max(ch, 1));
     TopWindow* w = native_->window.get();
+    if (!requested_ || x != requestedX_ || y != requestedY_) {
+        requested_ = true;
+        requestedX_ = x, requestedY_ = y;
+        echoes_.Requested(x, y);
+    }
     if (style_.shaped) {
         // The native window is the whole outer rectangle; the frame is emulated.
         w->setGeometry(x, y, std::max(TwipsToPixels(width_), 1), std::max(TwipsToPixels(height_), 1));
@@ -217,7 +234,12 @@ void Form::SetCaption(const std::string& text) {
 }
 
 void Form::SetIcon(const std::string& resource) {
-    native_->window->setWindowIcon(QIcon(QString::fromStdString(resource)));
+    // One icon per picture for the whole run: a window opened again uses the same one, so the
+    // toolkit's caches of its sizes are not filled afresh at every opening.
+    static auto* icons = new std::map<std::string, QIcon>;
+    auto it = icons->find(resource);
+    if (it == icons->end()) it = icons->emplace(resource, QIcon(QString::fromStdString(resource))).first;
+    native_->window->setWindowIcon(it->second);
 }
 
 void Form::Show() {
@@ -287,6 +309,17 @@ void Form::ApplyTopmost(int xPx, int yPx, int wPx, int hPx) {
     ApplyGeometry();
     topmostSet_ = true;
     Show();
+}
+
+void Form::WindowSystemMoved(int x, int y) {
+    // A move the program did not ask for (the window manager's, the user's through it)
+    // becomes the form's position; the late reports of its own moves change nothing, so a
+    // drag keeps working from the positions it set itself.
+    if (!echoes_.Foreign(x, y)) return;
+    if (x == TwipsToPixels(left_) && y == TwipsToPixels(top_)) return;
+    left_ = double(x) * TwipsPerPixel;
+    top_ = double(y) * TwipsPerPixel;
+    requestedX_ = x, requestedY_ = y;
 }
 
 void Form::AttachMenuBar(QWidget* bar) {

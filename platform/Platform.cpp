@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "Controls.h"
+#include "WindowManagerHints.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -72,6 +73,7 @@ int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& ca
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    ApplyBoxHints(&box);
     if (flags & MB_SETFOREGROUND) {
         box.show();
         box.raise();
