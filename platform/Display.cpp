@@ -53,7 +53,8 @@ DisplayState CheckXDisplay(const char* display, int timeoutMs) {
         attempt->done.notify_all();
     }).detach();
     std::unique_lock<std::mutex> lock(attempt->m);
-    if (!attempt->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return attempt->finished; }))
+    if (!attempt->done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return attempt->finished; }))
         return DisplayState::NoAnswer;
     return attempt->state;
 }

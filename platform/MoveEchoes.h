@@ -8,7 +8,7 @@
 namespace platform {
 
 class MoveEchoes {
-public:
+  public:
     // The program asked for the window's outer top-left corner to be at (x, y) pixels.
     void Requested(int x, int y);
     // The window system reports the window at (x, y). True when that is a move of its own:
@@ -18,7 +18,7 @@ public:
     // Requests still on their way.
     std::size_t Pending() const { return pending_.size(); }
 
-private:
+  private:
     struct Point {
         int x, y;
     };

@@ -36,7 +36,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto it = known.find(name);
     if (it != known.end()) return it->second;
     xcb_atom_t a = XCB_ATOM_NONE;
-    if (auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr)) {
+    if (auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name),
+                                        nullptr)) {
         a = r->atom;
         std::free(r);
     }
@@ -61,7 +62,8 @@ void SetCloseBoxOnly(xcb_connection_t* c, xcb_window_t w) {
 void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
     const xcb_atom_t prop = Atom(c, "_NET_WM_STATE"), add = Atom(c, state);
     std::vector<xcb_atom_t> atoms;
-    if (auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+    if (auto* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
         if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
             const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
             atoms.assign(d, d + xcb_get_property_value_length(r) / 4);
@@ -89,12 +91,15 @@ void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
     ev.data.data32[0] = 1; // add
     ev.data.data32[1] = Atom(c, state);
     ev.data.data32[3] = 1; // from an ordinary application
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
 }
 
-bool Minimised(const QWidget* w) { return w->windowState() & Qt::WindowMinimized; }
+bool Minimised(const QWidget* w) {
+    return w->windowState() & Qt::WindowMinimized;
+}
 
 // The window a box belongs to: the box open below it, else the program's active window, else
 // any shown window of the program.
@@ -109,13 +114,13 @@ QWidget* OwnerOf(QWidget* box) {
 }
 
 class Watcher : public QObject {
-public:
+  public:
     Watcher(QWidget* w, WindowHints hints, std::function<bool()> minimised, bool box)
         : QObject(w), w_(w), hints_(hints), minimised_(std::move(minimised)), box_(box) {
         w->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != w_) return false;
         if (e->type() == QEvent::Show) {
@@ -127,7 +132,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     void BeforeMap() {
         if (box_) {
             QWidget* owner = OwnerOf(w_);

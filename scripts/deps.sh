@@ -5,13 +5,13 @@ set -euo pipefail
 
 velmo_packages_build=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     fonts-ipafont-gothic
 )
 velmo_packages_test=(
     libgtest-dev googletest libbenchmark-dev
     clang libclang-rt-dev
-    xvfb openbox xdotool x11-utils x11-apps imagemagick
+    xvfb openbox fluxbox xdotool x11-utils x11-apps imagemagick
     faketime libfaketime
     desktop-file-utils dpkg-dev file
     python3 python3-xdg
