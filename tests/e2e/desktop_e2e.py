@@ -12,6 +12,13 @@ moves: a move the program did not ask for (xdotool windowmove) becomes the clock
 the drag, the calendar's left edge and the clock's return.
 displays: a display that accepts and never answers, a screen that does not exist and a dead
 display with the xcb platform forced each end within seconds with one line and status 1.
+repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
+repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
+probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
+thread of its own. A probe outside the program keeps the program free of test hooks, and unlike
+a debugger attached from outside it never stops the program inside the allocator.
+openings (soak): 300 openings and closings of the calendar and of the alarm window through
+the menu, the close button and Alt+F4; resident memory before and after.
 """
 
 import argparse
@@ -27,7 +34,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from velmo_e2e import Group, Velmo  # noqa: E402
-from xsession import CheckFailed, Session, holds_for, wait_for  # noqa: E402
+from xsession import CheckFailed, Session, faketime_library, holds_for, wait_for  # noqa: E402
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
@@ -267,20 +274,154 @@ def group_displays(g):
     print("   ", g.step("a dead display with QT_QPA_PLATFORM=xcb forced", dead_display_xcb))
 
 
+def heap_reader(app, path):
+    """The heap in use in the running clock, read by the probe on SIGUSR1."""
+    def read():
+        before = open(path).read().split() if os.path.exists(path) else []
+        os.kill(app.proc.pid, signal.SIGUSR1)
+        lines = wait_for("the heap probe answers", lambda: (
+            len(now := (open(path).read().split() if os.path.exists(path) else [])) > len(before),
+            now), timeout=5)
+        return int(lines[-1])
+    return read
+
+
+def fake_seconds(app):
+    t = app.time_now()
+    return None if t is None else t[0] * 3600 + t[1] * 60 + t[2]
+
+
+def group_repaints(g):
+    app, s = g.app, g.s
+    probe = g.heap_probe
+    if not probe or not os.path.exists(probe):
+        raise CheckFailed(f"the heap probe library is missing: {probe!r} (--heap-probe)")
+    heap_file = os.path.join(s.dir, "heap.txt")
+    env = s.base_env()
+    env.update({
+        "QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
+        "LD_PRELOAD": faketime_library() + ":" + probe,
+        # Twenty fake seconds a second: every 50 ms tick falls in a new second and repaints.
+        "FAKETIME": "@" + app.start_at.strftime("%Y-%m-%d %H:%M:%S") + " x20",
+        "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        "VELMO_HEAP_FILE": heap_file,
+    })
+    app.launched = time.monotonic()
+    app.proc = s.spawn("velmo", [app.binary], env=env)
+    app.find_main()
+    start = fake_seconds(app)
+    heap = heap_reader(app, heap_file)
+
+    def after(repaints):
+        wait_for(f"{repaints} repaints", lambda: (
+            (fake_seconds(app) or start) - start >= repaints, fake_seconds(app)),
+            timeout=repaints / 20 * 1.5 + 10)
+        # The least of a few readings: a passing allocation of another thread may be counted.
+        return min(heap() for _ in range(3))
+
+    first = g.step("the heap after the first 300 repaints", lambda: after(300))
+    print(f"    heap in use {first} bytes", flush=True)
+
+    def later():
+        last = after(3300)
+        grown = last - first
+        per_repaint = grown / 3000
+        print(f"    heap in use {last} bytes: {grown:+d} over 3000 repaints, "
+              f"{per_repaint:+.2f} bytes a repaint, {per_repaint * 86400:+.0f} bytes a day "
+              "at one repaint a second", flush=True)
+        if grown > SOAK_HEAP_BOUND:
+            raise CheckFailed(f"the heap grew by {grown} bytes over 3000 repaints "
+                              f"(bound {SOAK_HEAP_BOUND})")
+    g.step("the heap after 3300 repaints is within a small bound of it", later)
+
+
+# The toolkit's caches settle within the first few hundred frames; what may still move after
+# them is the allocator's own bookkeeping of a few blocks.
+SOAK_HEAP_BOUND = 16 * 1024
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise CheckFailed("no VmRSS for the clock")
+
+
+def group_openings(g):
+    app, s = g.app, g.s
+    home = app.start_in_corner()
+    x, y = app.face_point()
+    names = {"calendar": r"^カレンダー$", "alarm": r"^お知らせ機能設定$"}
+
+    def cycle(which):
+        # The pop-up menu by keyboard: オプション, then its first or second entry; the menu and
+        # its submenu each need a moment to open.
+        s.xdotool("mousemove", x, y, "click", 3)
+        wait_for("the pop-up menu opens", lambda: (len(app.popups()) == 1, "not open"), interval=0.01)
+        s.xdotool("key", "Down", "Down", "Down", "Right")
+        wait_for("the submenu opens", lambda: (len(app.popups()) == 2, "not open"), interval=0.01)
+        s.xdotool("key", *(["Return"] if which == "calendar" else ["Down", "Return"]))
+        win = wait_for(f"the {which} window opens", lambda: (
+            len(found := app.windows_named(names[which])) == 1, found or app.window_names()))[0]
+        if which == "calendar":
+            geo = wait_for("the calendar shown", lambda: (
+                bool((gg := s.geometry(win)) and gg.mapped and gg.w == 230), gg))
+            s.xdotool("mousemove", geo.x + 3 + 199, geo.y + 22 + 22, "click", 1)
+        else:
+            wait_for("the alarm window shown", lambda: (
+                bool((gg := s.geometry(win)) and gg.mapped), gg))
+            s.xdotool("windowactivate", "--sync", win, "key", "alt+F4")
+        wait_for(f"the {which} window closes", lambda: (
+            not app.windows_named(names[which]), app.window_names()))
+        app.wait_geometry("the clock back", home.x, home.y, home.w, home.h)
+
+    def cycles(n):
+        for _ in range(n):
+            cycle("calendar")
+            cycle("alarm")
+
+    g.step("ten openings of each window to fill the toolkit's caches", lambda: cycles(10))
+    time.sleep(1)
+    before = resident_kb(app.proc.pid)
+    started = time.monotonic()
+    g.step(f"{OPENINGS} openings and closings of each window", lambda: cycles(OPENINGS))
+    took = time.monotonic() - started
+    time.sleep(1)
+    after = resident_kb(app.proc.pid)
+    grown = after - before
+    print(f"    resident {before} kB -> {after} kB ({grown:+d} kB, "
+          f"{grown * 1024 / (2 * OPENINGS):+.0f} bytes an opening) in {took:.0f} s", flush=True)
+    if grown > OPENINGS_RSS_BOUND_KB:
+        raise CheckFailed(f"resident memory grew by {grown} kB over {OPENINGS} openings of each "
+                          f"window (bound {OPENINGS_RSS_BOUND_KB} kB)")
+
+
+OPENINGS = 300
+# A window or its icon built afresh at every opening and kept (8.6 kB an opening was seen)
+# would add about 5 MB over 600 openings; the allocator's arenas and the toolkit's caches
+# move resident memory by some hundreds of kilobytes on their own.
+OPENINGS_RSS_BOUND_KB = 1024
+
+
 GROUPS = {
     "minimise": (group_minimise, datetime.datetime(2001, 9, 15, 7, 4, 5)),
     "moves": (group_moves, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
+    "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),
 }
 
 
-def run_group(name, binary, wm):
+def run_group(name, binary, wm, heap_probe=None):
     fn, start = GROUPS[name]
     session = Session(window_manager=wm)
     print(f"{name}: velmo from {start} on a private X display with {wm}", flush=True)
     try:
         session.start()
-        fn(Group(name, session, binary, start))
+        group = Group(name, session, binary, start)
+        group.heap_probe = heap_probe
+        fn(group)
         return None
     except CheckFailed as e:
         return str(e)
@@ -292,6 +433,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--velmo", required=True)
     ap.add_argument("--window-manager", default="openbox")
+    ap.add_argument("--heap-probe", help="the library that reads the heap (repaints group)")
     ap.add_argument("groups", nargs="*", help="groups to run: " + ", ".join(GROUPS))
     args = ap.parse_args()
     groups = args.groups or list(GROUPS)
@@ -307,7 +449,7 @@ def main():
 
     failed = False
     for name in groups:
-        reason = run_group(name, binary, args.window_manager)
+        reason = run_group(name, binary, args.window_manager, args.heap_probe)
         print(f"FAIL {name}: {reason}" if reason else f"PASS {name}", flush=True)
         failed = failed or bool(reason)
     return 1 if failed else 0
