@@ -24,6 +24,7 @@ the menu, the close button and Alt+F4; resident memory before and after.
 import argparse
 import datetime
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -67,6 +68,15 @@ def menu_still_opens(app):
     wait_for("the menu closes", lambda: (not app.popups(), "still open"))
 
 
+def fixed_size(s, win, what):
+    """WM_NORMAL_HINTS hold a minimum and a maximum size, and they are the same."""
+    hints = s.prop(win, "WM_NORMAL_HINTS")
+    least = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    most = re.search(r"maximum size: (\d+) by (\d+)", hints)
+    if not least or not most or least.groups() != most.groups():
+        raise CheckFailed(f"{what} is not of a fixed size: {hints}")
+
+
 def no_minimize_offered(g, win, what):
     if g.s.window_manager not in HONOURS_ALLOWED_ACTIONS:
         return
@@ -97,9 +107,10 @@ def group_minimise(g):
         state = wait_for("_NET_WM_STATE_SKIP_TASKBAR on the alarm window", lambda: (
             "_NET_WM_STATE_SKIP_TASKBAR" in (st := s.prop(win, "_NET_WM_STATE")), st))
         del state
+        fixed_size(s, win, "the alarm window")
         no_minimize_offered(g, win, "the alarm window")
         return win
-    win = g.step("the alarm window has no task-bar button"
+    win = g.step("the alarm window has a fixed size and no task-bar button"
                  + (" and offers no minimising" if s.window_manager in HONOURS_ALLOWED_ACTIONS
                     else ""), hints)
 
@@ -131,6 +142,7 @@ def group_minimise(g):
         transient = s.prop(box, "WM_TRANSIENT_FOR")
         if f"{w:#x}" not in transient:
             raise CheckFailed(f"the box is not transient for the alarm window {w:#x}: {transient}")
+        fixed_size(s, box, "the confirmation box")
         no_minimize_offered(g, box, "the confirmation box")
         s.xdotool("windowminimize", box)
         time.sleep(0.2)
