@@ -410,10 +410,11 @@ def group_openings(g):
 
 
 OPENINGS = 300
-# A window or its icon built afresh at every opening and kept (8.6 kB an opening was seen)
-# would add about 5 MB over 600 openings; the allocator's arenas and the toolkit's caches
-# move resident memory by some hundreds of kilobytes on their own.
-OPENINGS_RSS_BOUND_KB = 1024
+# Measured on Xvfb with openbox: 1.0 to 1.2 MB over the 600 openings (about 2 kB an opening:
+# the toolkit's own per-window costs and the allocator's fragmentation); with the window icon
+# and the button pictures built afresh at every opening, 2.2 MB (3.7 kB an opening). The bound
+# lies midway between the two.
+OPENINGS_RSS_BOUND_KB = 1700
 
 
 GROUPS = {
