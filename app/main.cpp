@@ -4,32 +4,71 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 
+#include <QStringList>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+// How long the start-up check waits for the X server's first answer. A server answers in
+// milliseconds, a remote one over a slow link in well under a second.
+constexpr int DisplayAnswerMs = 4000;
+
+// While the toolkit opens its platform, a fatal message from it (a display it cannot open)
+// ends the program with one clear line and status 1 instead of an abort; its other messages
+// wait, and are passed on once the platform is open, so that a failure stays one line.
+QStringList* heldMessages = nullptr;
+
+void FatalAtStart(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type != QtFatalMsg) {
+        if (heldMessages) heldMessages->append(msg);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "velmo: the toolkit cannot open the display %s.\n", display ? display : "(none)");
+    std::fflush(stderr);
+    _exit(1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The clock places and stacks its own windows, which Wayland clients cannot do: under a
     // Wayland session it runs through XWayland unless the user chose a platform.
-    const bool haveX = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    const bool choseQpa = std::getenv("QT_QPA_PLATFORM") && *std::getenv("QT_QPA_PLATFORM");
-    if (!choseQpa) {
-        if (!haveX) {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const bool choseQpa = chosen && *chosen;
+    const bool onX = !choseQpa || std::strncmp(chosen, "xcb", 3) == 0;
+    if (onX) {
+        const char* display = std::getenv("DISPLAY");
+        const platform::DisplayState state = platform::CheckXDisplay(display, DisplayAnswerMs);
+        if (state == platform::DisplayState::Unnamed) {
             std::fputs("velmo: no X display to show the clock on (DISPLAY is not set).\n"
                        "Start it from a desktop session, or set DISPLAY.\n",
                        stderr);
             return 1;
         }
-        if (!platform::XDisplayReachable(std::getenv("DISPLAY"))) {
-            std::fprintf(stderr, "velmo: the X display %s does not answer.\n", std::getenv("DISPLAY"));
+        if (state != platform::DisplayState::Usable) {
+            std::fprintf(stderr, "%s\n", platform::DisplayProblem(state, display).c_str());
             return 1;
         }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     // The clock's pictures are small: they go to the X server through the connection itself,
     // not through a shared-memory segment, which Qt waits on with a round trip to the server
     // before every paint so as not to draw into memory the server may still be reading.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    QStringList held;
+    heldMessages = &held;
+    const QtMessageHandler before = qInstallMessageHandler(FatalAtStart);
     platform::Application app(argc, argv);
+    qInstallMessageHandler(before);
+    heldMessages = nullptr;
+    for (const QString& m : held) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
     platform::QtPlatform env;
     int code = 0;
     {

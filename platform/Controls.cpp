@@ -109,9 +109,9 @@ std::string CommandButton::Caption() const { return static_cast<QPushButton*>(Wi
 
 void CommandButton::SetPicture(const std::string& resource) {
     auto* b = static_cast<QPushButton*>(Widget());
-    const QPixmap pm = QPixmap::fromImage(ReadPng(resource));
-    b->setIcon(QIcon(pm));
-    b->setIconSize(pm.size());
+    const QIcon& icon = SharedIcon(resource);
+    b->setIcon(icon);
+    b->setIconSize(icon.availableSizes().value(0));
 }
 
 void CommandButton::Click() { static_cast<QPushButton*>(Widget())->click(); }

@@ -1,48 +1,79 @@
 #include "Display.h"
 
-#include <cstddef>
-#include <cstring>
-#include <string>
+#include <xcb/xcb.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
-bool Connects(const std::string& path, bool abstract) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::size_t offset = abstract ? 1 : 0; // an abstract name starts with a zero byte
-    if (path.size() + offset >= sizeof(addr.sun_path)) {
-        close(fd);
-        return false;
+// What the connecting thread found; shared with it so that it can finish after the wait
+// has given up on it.
+struct Attempt {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    DisplayState state = DisplayState::CannotOpen;
+};
+
+DisplayState Connect(const std::string& display) {
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+    DisplayState s = DisplayState::Usable;
+    const int error = c ? xcb_connection_has_error(c) : XCB_CONN_ERROR;
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
+        s = DisplayState::NoSuchScreen;
+    } else if (error) {
+        s = DisplayState::CannotOpen;
+    } else {
+        const int roots = xcb_setup_roots_length(xcb_get_setup(c));
+        if (screen < 0 || screen >= roots) s = DisplayState::NoSuchScreen;
     }
-    std::memcpy(addr.sun_path + offset, path.data(), path.size());
-    const socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0;
-    close(fd);
-    return ok;
+    if (c) xcb_disconnect(c);
+    return s;
 }
 
 } // namespace
 
-bool XDisplayReachable(const char* display) {
-    if (!display || !*display) return false;
-    const std::string d(display);
-    const std::size_t colon = d.rfind(':');
-    if (colon == std::string::npos) return false;
-    const std::string host = d.substr(0, colon);
-    if (!host.empty() && host != "unix") return true;
-    std::string number = d.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
-    const std::string path = "/tmp/.X11-unix/X" + number;
-    return Connects(path, true) || Connects(path, false);
+DisplayState CheckXDisplay(const char* display, int timeoutMs) {
+    if (!display || !*display) return DisplayState::Unnamed;
+    auto attempt = std::make_shared<Attempt>();
+    // The library's connect waits for the server's first answer without a bound; it runs on a
+    // thread of its own, which is left behind (and ends with the program) when no answer comes.
+    std::thread([attempt, name = std::string(display)] {
+        const DisplayState s = Connect(name);
+        std::lock_guard<std::mutex> lock(attempt->m);
+        attempt->state = s;
+        attempt->finished = true;
+        attempt->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(attempt->m);
+    if (!attempt->done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return attempt->finished; }))
+        return DisplayState::NoAnswer;
+    return attempt->state;
+}
+
+std::string DisplayProblem(DisplayState state, const char* display) {
+    const std::string name = display && *display ? display : "";
+    switch (state) {
+    case DisplayState::Usable:
+        return {};
+    case DisplayState::Unnamed:
+        return "velmo: no X display to show the clock on (DISPLAY is not set).";
+    case DisplayState::CannotOpen:
+        return "velmo: the X display " + name + " cannot be opened.";
+    case DisplayState::NoAnswer:
+        return "velmo: the X display " + name + " does not answer.";
+    case DisplayState::NoSuchScreen:
+        return "velmo: the X display " + name + " has no such screen.";
+    }
+    return {};
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 #include "PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
+#include "WindowManagerHints.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -94,6 +96,11 @@ protected:
         e->ignore();
         form_.Form_QueryClose();
     }
+    void moveEvent(QMoveEvent* e) override {
+        // Only the window system's reports count; the toolkit also reports the program's own
+        // moves at once, before they have taken effect.
+        if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
+    }
 
 private:
     Form& form_;
@@ -173,6 +180,10 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
     native_->client->move = [this](int b, double x, double y) { Form_MouseMove(b, x, y); };
     native_->client->dbl = [this] { Form_DblClick(); };
+    WindowHints hints;
+    hints.closeBoxOnly = style.toolWindow;
+    hints.skipTaskbar = style.toolWindow;
+    WatchFormWindow(native_->window.get(), hints, [this] { return visible_ && Form_Minimized(); });
 }
 
 Form::~Form() {
@@ -226,6 +237,11 @@ void Form::ApplyGeometry() {
     // A window whose top is the window system's choice is not positioned before the window
     // system has put it: any position given to a new window becomes a "user specified"
     // place, top included.
+    if (topSet_ && (!requested_ || x != requestedX_ || y != requestedY_)) {
+        requested_ = true;
+        requestedX_ = x, requestedY_ = y;
+        echoes_.Requested(x, y);
+    }
     if (style_.shaped) {
         // The native window is the whole outer rectangle; the frame is emulated.
         const int ow = std::max(TwipsToPixels(width_), 1), oh = std::max(TwipsToPixels(height_), 1);
@@ -251,10 +267,7 @@ void Form::SetCaption(const std::string& text) {
     native_->window->setWindowTitle(QString::fromStdString(text));
 }
 
-void Form::SetIcon(const std::string& resource) {
-    // Read as PNG, which Qt Gui decodes itself: no image-format plugin is loaded for it.
-    native_->window->setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(resource))));
-}
+void Form::SetIcon(const std::string& resource) { native_->window->setWindowIcon(SharedIcon(resource)); }
 
 void Form::Show() {
     visible_ = true;
@@ -343,6 +356,20 @@ void Form::PlacedByWindowSystem(int yPx) {
     top_ = double(yPx) * TwipsPerPixel;
     topSet_ = true;
     ApplyGeometry();
+}
+
+void Form::WindowSystemMoved(int x, int y) {
+    // A move the program did not ask for (the window manager's, the user's through it)
+    // becomes the form's position; the late reports of its own moves change nothing, so a
+    // drag keeps working from the positions it set itself.
+    // Before the window system has placed a window whose top it chooses, that placement is
+    // what counts (see WatchPlacement).
+    if (!topSet_) return;
+    if (!echoes_.Foreign(x, y)) return;
+    if (x == TwipsToPixels(left_) && y == TwipsToPixels(top_)) return;
+    left_ = double(x) * TwipsPerPixel;
+    top_ = double(y) * TwipsPerPixel;
+    requestedX_ = x, requestedY_ = y;
 }
 
 void Form::AttachMenuBar(QWidget* bar) {

@@ -2,6 +2,7 @@
 // Top-level windows and picture areas with persistent backing images. Outer geometry is kept
 // in twips (frame included), drawing in client pixels.
 #include "Canvas.h"
+#include "MoveEchoes.h"
 #include "Raster.h"
 
 #include <functional>
@@ -131,6 +132,9 @@ public:
     virtual void Form_DblClick() {}
     // A close request from the window system; the window stays unless the handler acts.
     virtual void Form_QueryClose() {}
+    // The window manager minimised the shown window. True brings it back (none of the
+    // program's windows has a minimise box); false when the handler has dealt with it.
+    virtual bool Form_Minimized() { return true; }
 
     // Layer internals.
     QWidget* ClientWidget() override;
@@ -146,6 +150,8 @@ public:
     // The window system has put a window whose top was left to it: adopt that top and put
     // the left edge where it was asked to be.
     void PlacedByWindowSystem(int yPx);
+    // The window system reports the window's outer top-left corner at (x, y) pixels.
+    void WindowSystemMoved(int x, int y);
 
     static long Live() { return live_; }
 
@@ -164,6 +170,10 @@ private:
     bool topSet_ = false;
     bool placementWatched_ = false;
     bool topmostSet_ = false;
+    // The moves asked for whose reports may still come back from the window system.
+    MoveEchoes echoes_;
+    int requestedX_ = 0, requestedY_ = 0;
+    bool requested_ = false;
     Region region_;
     bool hasRegion_ = false;
     Canvas surface_;

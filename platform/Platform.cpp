@@ -3,6 +3,7 @@
 #include "CloseRequests.h"
 #include "Controls.h"
 #include "Twips.h"
+#include "WindowManagerHints.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -107,6 +108,7 @@ int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& ca
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    ApplyBoxHints(&box);
     if (flags & MB_SETFOREGROUND) {
         box.show();
         box.raise();

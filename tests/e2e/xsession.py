@@ -125,8 +125,16 @@ class Geometry:
         return f"{self.w}x{self.h}+{self.x}+{self.y}{state}"
 
 
+# The window managers a session can run, by name, with the command that starts each.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "fluxbox": ["fluxbox"],
+}
+
+
 class Session:
-    def __init__(self, workdir=None):
+    def __init__(self, workdir=None, window_manager="openbox"):
+        self.window_manager = window_manager
         self.own_dir = workdir is None
         self.dir = workdir or tempfile.mkdtemp(prefix="velmo-e2e-")
         self.home = os.path.join(self.dir, "home")
@@ -170,7 +178,7 @@ class Session:
             return ""
 
     def start(self):
-        missing = [t for t in TOOLS if not shutil.which(t)]
+        missing = [t for t in TOOLS + (self.window_manager,) if not shutil.which(t)]
         if missing:
             raise CheckFailed("tools missing: " + " ".join(missing) +
                               " (scripts/deps.sh installs velmo_packages_test)")
@@ -227,15 +235,16 @@ class Session:
             raise CheckFailed(f"root window colour: expected {ROOT_RGB}, saw {seen}")
 
     def _start_window_manager(self):
-        self.spawn("openbox", ["openbox", "--sm-disable"])
+        wm = self.window_manager
+        self.spawn(wm, WINDOW_MANAGERS[wm])
 
         def probe():
             if self.procs[-1][1].poll() is not None:
-                raise CheckFailed("openbox exited: " + self.log_tail("openbox"))
+                raise CheckFailed(f"{wm} exited: " + self.log_tail(wm))
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
             return "window id" in out, out.strip()
 
-        wait_for("window manager (openbox) running", probe, timeout=15)
+        wait_for(f"window manager ({wm}) running", probe, timeout=15)
 
     def stop(self):
         for name, p in reversed(self.procs):

@@ -1,0 +1,189 @@
+#include "WindowManagerHints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Marks the top-level windows of the program's forms, among which a box finds its owner.
+const char* const FormMark = "velmoFormWindow";
+
+xcb_connection_t* XConnection() {
+    if (!qGuiApp) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    static std::map<std::string, xcb_atom_t> known;
+    auto it = known.find(name);
+    if (it != known.end()) return it->second;
+    xcb_atom_t a = XCB_ATOM_NONE;
+    if (auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name),
+                                        nullptr)) {
+        a = r->atom;
+        std::free(r);
+    }
+    known.emplace(name, a);
+    return a;
+}
+
+// _MOTIF_WM_HINTS: the functions the window manager may offer, and its decoration.
+constexpr std::uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
+constexpr std::uint32_t MwmFuncMove = 4, MwmFuncClose = 32;
+constexpr std::uint32_t MwmDecorBorder = 2, MwmDecorTitle = 8, MwmDecorMenu = 16;
+
+void SetCloseBoxOnly(xcb_connection_t* c, xcb_window_t w) {
+    const std::uint32_t hints[5] = {MwmHintsFunctions | MwmHintsDecorations, MwmFuncMove | MwmFuncClose,
+                                    MwmDecorBorder | MwmDecorTitle | MwmDecorMenu, 0, 0};
+    const xcb_atom_t a = Atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a, a, 32, 5, hints);
+}
+
+// Adds a state to a window that is not mapped yet; the toolkit merges its own states into
+// the property when it maps the window, and the window manager reads it then.
+void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
+    const xcb_atom_t prop = Atom(c, "_NET_WM_STATE"), add = Atom(c, state);
+    std::vector<xcb_atom_t> atoms;
+    if (auto* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
+            const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            atoms.assign(d, d + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+    }
+    if (std::find(atoms.begin(), atoms.end(), add) != atoms.end()) return;
+    atoms.push_back(add);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()),
+                        atoms.data());
+}
+
+// The same state asked of the window manager for a window that is mapped (EWMH's client
+// message to the root window), in case it dropped the property while the window was hidden.
+void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen) return;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = Atom(c, "_NET_WM_STATE");
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = Atom(c, state);
+    ev.data.data32[3] = 1; // from an ordinary application
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+bool Minimised(const QWidget* w) {
+    return w->windowState() & Qt::WindowMinimized;
+}
+
+// The window a box belongs to: the box open below it, else the program's active window, else
+// any shown window of the program.
+QWidget* OwnerOf(QWidget* box) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != box && modal->isVisible()) return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != box && active->property(FormMark).toBool() && active->isVisible()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != box && w->property(FormMark).toBool() && w->isVisible() && !Minimised(w)) return w;
+    return nullptr;
+}
+
+class Watcher : public QObject {
+  public:
+    Watcher(QWidget* w, WindowHints hints, std::function<bool()> minimised, bool box)
+        : QObject(w), w_(w), hints_(hints), minimised_(std::move(minimised)), box_(box) {
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_) return false;
+        if (e->type() == QEvent::Show) {
+            BeforeMap();
+        } else if (e->type() == QEvent::WindowStateChange && Minimised(w_)) {
+            // Acted on once the window system's event has been handled.
+            QTimer::singleShot(0, this, [this] { OnMinimised(); });
+        }
+        return false;
+    }
+
+  private:
+    void BeforeMap() {
+        if (box_) {
+            QWidget* owner = OwnerOf(w_);
+            if (owner && w_->windowHandle() && owner->windowHandle())
+                w_->windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        xcb_connection_t* c = XConnection();
+        if (!c || !w_->windowHandle()) return;
+        const auto win = xcb_window_t(w_->winId());
+        if (hints_.closeBoxOnly) SetCloseBoxOnly(c, win);
+        if (hints_.skipTaskbar) {
+            AddStateBeforeMap(c, win, "_NET_WM_STATE_SKIP_TASKBAR");
+            QTimer::singleShot(0, this, [this] {
+                if (xcb_connection_t* cc = XConnection(); cc && w_->isVisible())
+                    AskState(cc, xcb_window_t(w_->winId()), "_NET_WM_STATE_SKIP_TASKBAR");
+            });
+        }
+    }
+
+    void OnMinimised() {
+        if (!Minimised(w_) || !w_->isVisible()) return;
+        // A box always comes back; so does a window while a box is open over it, since the
+        // box belongs to it and closing it now would pull the ground from under the box.
+        const bool keep = box_ || QApplication::activeModalWidget() || !minimised_ || minimised_();
+        if (keep) Restore();
+    }
+
+    void Restore() {
+        w_->setWindowState(w_->windowState() & ~Qt::WindowMinimized);
+        w_->show();
+        w_->raise();
+        w_->activateWindow();
+    }
+
+    QWidget* w_;
+    WindowHints hints_;
+    std::function<bool()> minimised_;
+    bool box_;
+};
+
+} // namespace
+
+void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> minimised) {
+    window->setProperty(FormMark, true);
+    new Watcher(window, hints, std::move(minimised), false);
+}
+
+void ApplyBoxHints(QWidget* box) {
+    WindowHints hints;
+    hints.closeBoxOnly = true;
+    new Watcher(box, hints, nullptr, true);
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// What the program asks of the window manager for its windows, and what it does when the
+// window manager minimises one anyway. On X11 the hints are the ones EWMH window managers read
+// (_MOTIF_WM_HINTS functions, _NET_WM_STATE, WM_TRANSIENT_FOR); on a platform without X (the
+// offscreen one of the tests) only the watching of the window state remains.
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+struct WindowHints {
+    // A window with a caption holding only a close box: the window manager offers neither
+    // minimising, maximising nor resizing.
+    bool closeBoxOnly = false;
+    // No task-bar button (_NET_WM_STATE_SKIP_TASKBAR).
+    bool skipTaskbar = false;
+};
+
+// Watches a form's top-level window. When the window manager minimises it while the program
+// shows it, `minimised` is asked what to do: true brings the window back, false leaves it to
+// the handler (which has, for example, closed the window). While a message box is open the
+// window always comes back: the box belongs to it.
+void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> minimised);
+
+// Prepares a message box before it is shown: a close box only, transient for the program's
+// window it belongs to (the box open below it, else the shown window that is active, else any
+// shown window of the program), and brought back at once if the window manager minimises it.
+void ApplyBoxHints(QWidget* box);
+
+} // namespace platform

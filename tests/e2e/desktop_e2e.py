@@ -1,0 +1,472 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the clock against a hostile desktop, on its own X server.
+
+    desktop_e2e.py --velmo build/velmo minimise moves displays
+    desktop_e2e.py --velmo build/velmo --window-manager fluxbox minimise
+
+minimise: the window manager minimising the alarm window, the confirmation box and an alarm's
+box (xdotool windowminimize) never leaves the program without a usable window; the alarm
+window has no task-bar button; where the window manager honours the program's hints (not
+openbox, which offers minimising on every decorated window), none of them offers MINIMIZE.
+moves: a move the program did not ask for (xdotool windowmove) becomes the clock's place, for
+the drag, the calendar's left edge and the clock's return.
+displays: a display that accepts and never answers, a screen that does not exist and a dead
+display with the xcb platform forced each end within seconds with one line and status 1.
+repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
+repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
+probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
+thread of its own. A probe outside the program keeps the program free of test hooks, and unlike
+a debugger attached from outside it never stops the program inside the allocator.
+openings (soak): 300 openings and closings of the calendar and of the alarm window through
+the menu, the close button and Alt+F4; resident memory before and after.
+"""
+
+import argparse
+import datetime
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from velmo_e2e import Group, Velmo  # noqa: E402
+from xsession import CheckFailed, Session, faketime_library, holds_for, wait_for  # noqa: E402
+
+# Window managers that take the program's word that a window offers no minimising.
+HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
+
+
+def allowed_actions(s, win):
+    return s.prop(win, "_NET_WM_ALLOWED_ACTIONS")
+
+
+def iconic(s, win):
+    return "Iconic" in s.prop(win, "WM_STATE")
+
+
+def back_within_a_second(app, win, what):
+    """After a minimise request: the window is shown and not iconic within a second."""
+    s = app.s
+    wait_for(f"{what} back on the screen", lambda: (
+        bool(s.geometry(win) and s.geometry(win).mapped and not iconic(s, win)),
+        f"{s.geometry(win)}, {s.prop(win, 'WM_STATE').splitlines()[1:2]}"), timeout=1.0)
+
+
+def menu_still_opens(app):
+    """The program is usable: the clock's pop-up menu opens and closes again."""
+    x, y = app.face_point()
+    app.s.xdotool("mousemove", x, y)
+    app.s.xdotool("click", 3)
+    wait_for("the pop-up menu opens on a right-click",
+             lambda: (len(app.popups()) == 1, f"{len(app.popups())} menus open"))
+    app.s.xdotool("key", "Escape")
+    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+
+
+def fixed_size(s, win, what):
+    """WM_NORMAL_HINTS hold a minimum and a maximum size, and they are the same."""
+    hints = s.prop(win, "WM_NORMAL_HINTS")
+    least = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    most = re.search(r"maximum size: (\d+) by (\d+)", hints)
+    if not least or not most or least.groups() != most.groups():
+        raise CheckFailed(f"{what} is not of a fixed size: {hints}")
+
+
+def no_minimize_offered(g, win, what):
+    if g.s.window_manager not in HONOURS_ALLOWED_ACTIONS:
+        return
+    actions = allowed_actions(g.s, win)
+    if "MINIMIZE" in actions:
+        raise CheckFailed(f"{what} offers minimising: {actions}")
+
+
+def group_minimise(g):
+    app, s = g.app, g.s
+    app.launch()
+    app.find_main()
+    wait_for("the clock shown", lambda: (bool(app.geometry().mapped), app.geometry()))
+
+    def alarm_window():
+        return app.windows_named(r"^お知らせ機能設定$")
+
+    def open_alarm_window():
+        app.menu("タイマーセット")
+        win = wait_for("the alarm window appears", lambda: (
+            len(found := alarm_window()) == 1, found or app.window_names()))[0]
+        wait_for("the alarm window at its size", lambda: (
+            s.geometry(win).w >= 200 and s.geometry(win).h >= 113, s.geometry(win)))
+        return win
+
+    def hints():
+        win = open_alarm_window()
+        state = wait_for("_NET_WM_STATE_SKIP_TASKBAR on the alarm window", lambda: (
+            "_NET_WM_STATE_SKIP_TASKBAR" in (st := s.prop(win, "_NET_WM_STATE")), st))
+        del state
+        fixed_size(s, win, "the alarm window")
+        no_minimize_offered(g, win, "the alarm window")
+        return win
+    win = g.step("the alarm window has a fixed size and no task-bar button"
+                 + (" and offers no minimising" if s.window_manager in HONOURS_ALLOWED_ACTIONS
+                    else ""), hints)
+
+    def minimise_alarm_window():
+        s.xdotool("windowminimize", win)
+        wait_for("the alarm window closes", lambda: (not alarm_window(), app.window_names()),
+                 timeout=1.0)
+        wait_for("the clock back on the screen", lambda: (
+            bool(app.geometry().mapped), app.geometry()), timeout=1.0)
+        menu_still_opens(app)
+    g.step("minimising the alarm window closes it and brings the clock back within a second",
+           minimise_alarm_window)
+
+    def confirmation():
+        w = open_alarm_window()
+        geo = s.geometry(w)
+        # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
+        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
+        s.xdotool("click", 1)
+        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
+                                                  f"{len(app.popups())} menus open"))
+        s.xdotool("key", "Down")
+        s.xdotool("key", "Return")
+        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
+        s.xdotool("click", 1)
+        box = wait_for("the confirmation box", lambda: (
+            len(found := app.boxes()) == 1, found or app.window_names()))[0]
+        transient = s.prop(box, "WM_TRANSIENT_FOR")
+        if f"{w:#x}" not in transient:
+            raise CheckFailed(f"the box is not transient for the alarm window {w:#x}: {transient}")
+        fixed_size(s, box, "the confirmation box")
+        no_minimize_offered(g, box, "the confirmation box")
+        s.xdotool("windowminimize", box)
+        time.sleep(0.2)
+        back_within_a_second(app, box, "the confirmation box")
+        back_within_a_second(app, w, "the alarm window under it")
+        s.xdotool("windowactivate", "--sync", box)
+        s.xdotool("key", "Return")
+        wait_for("the alarm window closes after the confirmation", lambda: (
+            not alarm_window() and box not in app.boxes(), app.window_names()))
+        return box
+    confirm = g.step("the confirmation box, minimised, is back within a second and still "
+                     "answers; the alarm window with it", confirmation)
+
+    def alarm_box():
+        box = wait_for("the alarm's box", lambda: (
+            bool(found := [b for b in app.boxes() if b != confirm]), found),
+            timeout=65)[0]
+        no_minimize_offered(g, box, "the alarm's box")
+        s.xdotool("windowminimize", box)
+        time.sleep(0.2)
+        back_within_a_second(app, box, "the alarm's box")
+        s.xdotool("windowactivate", "--sync", box)
+        s.xdotool("key", "Return")
+        wait_for("the alarm's box closes", lambda: (not app.boxes(), app.window_names()))
+        wait_for("the clock shown", lambda: (bool(app.geometry().mapped), app.geometry()))
+        menu_still_opens(app)
+    g.step("the alarm's box, minimised, is back within a second; closed, the clock is usable",
+           alarm_box)
+
+
+def group_moves(g):
+    app, s = g.app, g.s
+    app.start_in_corner()
+
+    def moved_by_tool():
+        s.xdotool("windowmove", app.main, 300, 300)
+        return app.wait_geometry("after xdotool windowmove", 300, 300, 120, 130, timeout=5)
+    g.step("xdotool windowmove puts the clock at (300, 300)", moved_by_tool)
+
+    def drag():
+        time.sleep(0.3)
+        x, y = app.face_point()
+        s.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+        s.xdotool("mousedown", 1)
+        s.xdotool("mousemove_relative", "--", 6, 0)
+        s.xdotool("mouseup", 1)
+
+        def probe():
+            geo = app.geometry()
+            return abs(geo.x - 308) <= 1 and abs(geo.y - 300) <= 1, geo
+        wait_for("the clock at (308, 300) +- 1 after a drag of (6, 0)", probe, timeout=5)
+        holds_for("the clock stays there", probe, 0.5)
+    g.step("a left drag of (6, 0) moves it by (8, 0) from where it really is", drag)
+
+    def calendar():
+        s.xdotool("windowmove", app.main, 300, 300)
+        app.wait_geometry("moved back by xdotool", 300, 300, 120, 130, timeout=5)
+        time.sleep(0.3)
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        geo = wait_for("the calendar's left edge on the clock's, x = 300", lambda: (
+            (geo := s.geometry(cal)).mapped and geo.x == 300, geo))
+        x, y = geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6
+        s.xdotool("mousemove", x, y)
+        s.xdotool("click", 1)
+        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
+                                                 app.window_names()))
+        app.wait_geometry("the clock back where it really was", 300, 300, 120, 130)
+    g.step("the calendar lines up with the clock at x = 300 and its close button brings the "
+           "clock back to (300, 300)", calendar)
+
+
+def run_display_case(velmo, env, what):
+    started = time.monotonic()
+    try:
+        r = subprocess.run([velmo], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                           text=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f"{what}: still running after 10 s") from None
+    took = time.monotonic() - started
+    lines = [ln for ln in r.stderr.splitlines() if ln.strip()]
+    if r.returncode != 1:
+        raise CheckFailed(f"{what}: status {r.returncode}, expected 1; output: {r.stderr!r}")
+    if len(lines) != 1 or not lines[0].startswith("velmo: "):
+        raise CheckFailed(f"{what}: expected one line starting 'velmo: ', got {r.stderr!r}")
+    if took > 6:
+        raise CheckFailed(f"{what}: took {took:.1f} s")
+    return lines[0], took
+
+
+def group_displays(g):
+    s = g.s
+    velmo = g.app.binary
+
+    def env_for(display, qpa=None):
+        env = s.base_env()
+        env["DISPLAY"] = display
+        env.pop("QT_QPA_PLATFORM", None)
+        if qpa:
+            env["QT_QPA_PLATFORM"] = qpa
+        return env
+
+    def silent_server():
+        # A socket that accepts every connection and never says a word, where an X server's
+        # socket would be.
+        d = tempfile.mkdtemp(prefix="velmo-silent-")
+        n = 900 + os.getpid() % 99
+        path = f"/tmp/.X11-unix/X{n}"
+        if os.path.exists(path) or os.path.exists(f"/tmp/.X{n}-lock"):
+            raise CheckFailed(f"display number {n} is taken; cannot place the silent socket")
+        srv = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            srv.bind(path)
+            srv.listen(8)
+            line, took = run_display_case(velmo, env_for(f":{n}"), "a socket that never answers")
+            if "does not answer" not in line:
+                raise CheckFailed(f"unexpected message {line!r}")
+            return f"{line} ({took:.1f} s)"
+        finally:
+            srv.close()
+            os.unlink(path)
+            os.rmdir(d)
+    print("   ", g.step("a socket that accepts and never answers", silent_server))
+
+    def no_such_screen():
+        line, took = run_display_case(velmo, env_for(f":{s.display}.5"), "screen 5")
+        if "no such screen" not in line:
+            raise CheckFailed(f"unexpected message {line!r}")
+        return f"{line} ({took:.1f} s)"
+    print("   ", g.step(f"a screen that does not exist (:{s.display}.5)", no_such_screen))
+
+    def dead_display_xcb():
+        # A number no server holds: the lowest free one above the session's own.
+        n = next(k for k in range(s.display + 1, s.display + 400)
+                 if not os.path.exists(f"/tmp/.X11-unix/X{k}")
+                 and not os.path.exists(f"/tmp/.X{k}-lock"))
+        line, took = run_display_case(velmo, env_for(f":{n}", "xcb"), "a dead display with xcb")
+        return f"{line} ({took:.1f} s)"
+    print("   ", g.step("a dead display with QT_QPA_PLATFORM=xcb forced", dead_display_xcb))
+
+
+def heap_reader(app, path):
+    """The heap in use in the running clock, read by the probe on SIGUSR1."""
+    def read():
+        before = open(path).read().split() if os.path.exists(path) else []
+        os.kill(app.proc.pid, signal.SIGUSR1)
+        lines = wait_for("the heap probe answers", lambda: (
+            len(now := (open(path).read().split() if os.path.exists(path) else [])) > len(before),
+            now), timeout=5)
+        return int(lines[-1])
+    return read
+
+
+def fake_seconds(app):
+    t = app.time_now()
+    return None if t is None else t[0] * 3600 + t[1] * 60 + t[2]
+
+
+def group_repaints(g):
+    app, s = g.app, g.s
+    probe = g.heap_probe
+    if not probe or not os.path.exists(probe):
+        raise CheckFailed(f"the heap probe library is missing: {probe!r} (--heap-probe)")
+    heap_file = os.path.join(s.dir, "heap.txt")
+    env = s.base_env()
+    env.update({
+        "QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
+        "LD_PRELOAD": faketime_library() + ":" + probe,
+        # Twenty fake seconds a second: every 50 ms tick falls in a new second and repaints.
+        "FAKETIME": "@" + app.start_at.strftime("%Y-%m-%d %H:%M:%S") + " x20",
+        "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        "VELMO_HEAP_FILE": heap_file,
+    })
+    app.launched = time.monotonic()
+    app.proc = s.spawn("velmo", [app.binary], env=env)
+    app.find_main()
+    start = fake_seconds(app)
+    heap = heap_reader(app, heap_file)
+
+    def after(repaints):
+        wait_for(f"{repaints} repaints", lambda: (
+            (fake_seconds(app) or start) - start >= repaints, fake_seconds(app)),
+            timeout=repaints / 20 * 1.5 + 10)
+        # The least of a few readings: a passing allocation of another thread may be counted.
+        return min(heap() for _ in range(3))
+
+    first = g.step("the heap after the first 300 repaints", lambda: after(300))
+    print(f"    heap in use {first} bytes", flush=True)
+
+    def later():
+        last = after(3300)
+        grown = last - first
+        per_repaint = grown / 3000
+        print(f"    heap in use {last} bytes: {grown:+d} over 3000 repaints, "
+              f"{per_repaint:+.2f} bytes a repaint, {per_repaint * 86400:+.0f} bytes a day "
+              "at one repaint a second", flush=True)
+        if grown > SOAK_HEAP_BOUND:
+            raise CheckFailed(f"the heap grew by {grown} bytes over 3000 repaints "
+                              f"(bound {SOAK_HEAP_BOUND})")
+    g.step("the heap after 3300 repaints is within a small bound of it", later)
+
+
+# The toolkit's caches settle within the first few hundred frames; what may still move after
+# them is the allocator's own bookkeeping of a few blocks.
+SOAK_HEAP_BOUND = 16 * 1024
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise CheckFailed("no VmRSS for the clock")
+
+
+def group_openings(g):
+    app, s = g.app, g.s
+    home = app.start_in_corner()
+    x, y = app.face_point()
+    names = {"calendar": r"^カレンダー$", "alarm": r"^お知らせ機能設定$"}
+
+    def cycle(which):
+        # The pop-up menu by keyboard: オプション, then its first or second entry; the menu and
+        # its submenu each need a moment to open.
+        s.xdotool("mousemove", x, y, "click", 3)
+        wait_for("the pop-up menu opens", lambda: (len(app.popups()) == 1, "not open"), interval=0.01)
+        s.xdotool("key", "Down", "Down", "Down", "Right")
+        wait_for("the submenu opens", lambda: (len(app.popups()) == 2, "not open"), interval=0.01)
+        s.xdotool("key", *(["Return"] if which == "calendar" else ["Down", "Return"]))
+        win = wait_for(f"the {which} window opens", lambda: (
+            len(found := app.windows_named(names[which])) == 1, found or app.window_names()))[0]
+        if which == "calendar":
+            geo = wait_for("the calendar shown", lambda: (
+                bool((gg := s.geometry(win)) and gg.mapped and gg.w == 230), gg))
+            s.xdotool("mousemove", geo.x + 3 + 199, geo.y + 22 + 22, "click", 1)
+        else:
+            wait_for("the alarm window shown", lambda: (
+                bool((gg := s.geometry(win)) and gg.mapped), gg))
+            s.xdotool("windowactivate", "--sync", win, "key", "alt+F4")
+        wait_for(f"the {which} window closes", lambda: (
+            not app.windows_named(names[which]), app.window_names()))
+        app.wait_geometry("the clock back", home.x, home.y, home.w, home.h)
+
+    def cycles(n):
+        for _ in range(n):
+            cycle("calendar")
+            cycle("alarm")
+
+    g.step("ten openings of each window to fill the toolkit's caches", lambda: cycles(10))
+    time.sleep(1)
+    before = resident_kb(app.proc.pid)
+    started = time.monotonic()
+    g.step(f"{OPENINGS} openings and closings of each window", lambda: cycles(OPENINGS))
+    took = time.monotonic() - started
+    time.sleep(1)
+    after = resident_kb(app.proc.pid)
+    grown = after - before
+    print(f"    resident {before} kB -> {after} kB ({grown:+d} kB, "
+          f"{grown * 1024 / (2 * OPENINGS):+.0f} bytes an opening) in {took:.0f} s", flush=True)
+    if grown > OPENINGS_RSS_BOUND_KB:
+        raise CheckFailed(f"resident memory grew by {grown} kB over {OPENINGS} openings of each "
+                          f"window (bound {OPENINGS_RSS_BOUND_KB} kB)")
+
+
+OPENINGS = 300
+# Measured on Xvfb with openbox: 1.0 to 1.2 MB over the 600 openings (about 2 kB an opening:
+# the toolkit's own per-window costs and the allocator's fragmentation); with the window icon
+# and the button pictures built afresh at every opening, 2.2 MB (3.7 kB an opening). The bound
+# lies midway between the two.
+OPENINGS_RSS_BOUND_KB = 1700
+
+
+GROUPS = {
+    "minimise": (group_minimise, datetime.datetime(2001, 9, 15, 7, 4, 5)),
+    "moves": (group_moves, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
+    "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),
+}
+
+
+def run_group(name, binary, wm, heap_probe=None):
+    fn, start = GROUPS[name]
+    session = Session(window_manager=wm)
+    print(f"{name}: velmo from {start} on a private X display with {wm}", flush=True)
+    try:
+        session.start()
+        group = Group(name, session, binary, start)
+        group.heap_probe = heap_probe
+        fn(group)
+        return None
+    except CheckFailed as e:
+        return str(e)
+    finally:
+        session.stop()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--velmo", required=True)
+    ap.add_argument("--window-manager", default="openbox")
+    ap.add_argument("--heap-probe", help="the library that reads the heap (repaints group)")
+    ap.add_argument("groups", nargs="*", help="groups to run: " + ", ".join(GROUPS))
+    args = ap.parse_args()
+    groups = args.groups or list(GROUPS)
+    unknown = [n for n in groups if n not in GROUPS]
+    if unknown:
+        ap.error("unknown group: " + ", ".join(unknown))
+    binary = os.path.abspath(args.velmo)
+
+    def stop(signum, frame):
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGHUP, stop)
+
+    failed = False
+    for name in groups:
+        reason = run_group(name, binary, args.window_manager, args.heap_probe)
+        print(f"FAIL {name}: {reason}" if reason else f"PASS {name}", flush=True)
+        failed = failed or bool(reason)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
