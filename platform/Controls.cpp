@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Fonts.h"
+#include "platform/draw/TextFont.h"
 #include "Form.h"
 #include "Platform.h"
 #include "PngFile.h"

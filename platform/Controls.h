@@ -1,7 +1,7 @@
 #pragma once
 // Standard controls placed in pixels inside a form's client area or a picture area, the
 // pop-up menu and menu bar, and the periodic timer.
-#include "Color.h"
+#include "platform/draw/Color.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
-
+// The faces the windows and the user interface ask for, mapped onto the fonts installed here.
+// The fonts text is drawn in are made in platform/draw/TextFont.h.
 class QFont;
 
 namespace platform {
@@ -14,9 +14,5 @@ void InstallFontSubstitutes();
 
 // The application's font for menus, message boxes and controls without a font of their own.
 QFont UiFont();
-
-// A font of the given face ("" for the default user-interface face), in points meant at
-// 96 dots per inch and set as a pixel size, so every screen draws the same picture.
-QFont MakeFont(const std::string& face, double points, bool bold);
 
 } // namespace platform

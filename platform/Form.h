@@ -1,9 +1,9 @@
 #pragma once
 // Top-level windows and picture areas with persistent backing images. Outer geometry is kept
 // in twips (frame included), drawing in client pixels.
-#include "Canvas.h"
 #include "MoveEchoes.h"
-#include "Raster.h"
+#include "platform/draw/Canvas.h"
+#include "platform/draw/Region.h"
 
 #include <functional>
 #include <memory>
@@ -23,32 +23,6 @@ enum : int {
     vbLeftButton = 1,
     vbRightButton = 2,
     vbMiddleButton = 4,
-};
-
-// A window region: the set of pixels, in window coordinates (origin at the outer top-left
-// corner, frame included), that stay visible.
-class Region {
-public:
-    Region() { ++live_; }
-    explicit Region(std::vector<Span> spans) : spans_(std::move(spans)) { ++live_; }
-    Region(const Region& o) : spans_(o.spans_) { ++live_; }
-    Region(Region&& o) noexcept : spans_(std::move(o.spans_)) { ++live_; }
-    Region& operator=(const Region& o) = default;
-    Region& operator=(Region&& o) noexcept = default;
-    ~Region() { --live_; }
-
-    const std::vector<Span>& Spans() const { return spans_; }
-    bool Contains(int x, int y) const;
-    bool Empty() const { return spans_.empty(); }
-    // The smallest rectangle holding every pixel of the region.
-    PixelRect Bounds() const;
-    bool operator==(const Region& o) const;
-
-    static long Live() { return live_; }
-
-private:
-    std::vector<Span> spans_;
-    static inline long live_ = 0;
 };
 
 // Something that holds child controls: a form's client area or a picture area.

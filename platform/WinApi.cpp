@@ -1,5 +1,7 @@
 #include "WinApi.h"
 
+#include "platform/draw/Spans.h"
+
 namespace platform {
 
 int GetSystemMetrics(int metric) {

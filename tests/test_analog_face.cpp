@@ -3,6 +3,7 @@
 #include "Fixture.h"
 
 #include "platform/WinApi.h"
+#include "platform/draw/Lines.h"
 
 #include <QImage>
 

@@ -1,7 +1,8 @@
 // The embedded pictures: they load from the resources, and their pixels are the ones the
 // faces and the calendar rely on.
 #include "assets/Pictures.h"
-#include "platform/Raster.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/Shapes.h"
 
 #include <QImage>
 #include <QString>

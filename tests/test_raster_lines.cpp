@@ -2,7 +2,9 @@
 // under it. The hands of the dial start at its centre, and every erasure draws the full-length
 // line in white along the same ray, so a shorter line from a point must lie wholly under a
 // longer one in the same direction, and the same two points must always give the same pixels.
-#include "platform/Raster.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/Lines.h"
+#include "platform/draw/Shapes.h"
 
 #include <QImage>
 

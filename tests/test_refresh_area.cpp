@@ -1,7 +1,7 @@
 // What a refresh puts on the screen: exactly the box of the pixels that drawing changed since
 // the last refresh, and nothing when drawing only repainted pixels in the colours they had.
-#include "platform/Canvas.h"
-#include "platform/Raster.h"
+#include "platform/draw/Canvas.h"
+#include "platform/draw/PixelRect.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

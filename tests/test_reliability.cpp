@@ -5,7 +5,7 @@
 #include "Census.h"
 #include "DialProbe.h"
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 

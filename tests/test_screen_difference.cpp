@@ -3,7 +3,7 @@
 // (or the screen keeps a stale pixel), and a refresh after drawings that wrote every pixel in
 // the colour it already had must report nothing. A model screen that takes only the reported rectangles must end up equal to
 // the image after every edit.
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 // frame in which the minute or hour hand lacks a pixel.
 #include "Fixture.h"
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <QImage>
 

@@ -2,7 +2,8 @@
 // short strokes at the other hours, and a black centre pixel, on white.
 #include "Drawings.h"
 
-#include "platform/Raster.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/Shapes.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 // (the same time on a small round face).
 #include "Drawings.h"
 
-#include "platform/Raster.h"
+#include "platform/draw/Spans.h"
 
 namespace assetgen {
 

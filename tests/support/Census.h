@@ -1,7 +1,7 @@
 #pragma once
 // What a long run must leave as it found it: the live windows, regions, images, timers and
 // controls the program owns, and the heap.
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 

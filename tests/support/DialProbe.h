@@ -1,7 +1,7 @@
 #pragma once
 // What the dial must look like after a tick, drawn independently of the clock's own code.
 #include "clock/Form1.h"
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // fill colour and style, font, current point. Every drawing call goes into the image; the
 // owner repaints the screen from it, and only the part whose pixels changed since the last
 // refresh: every drawing call records the pixels it really changed.
+#include "ChangeRecord.h"
 #include "Color.h"
-
-#include "Raster.h"
+#include "PixelRect.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class QFont;
 
 namespace platform {
 
-struct TextInk;
+class TextInkCache;
 
 class Canvas {
 public:
@@ -75,14 +75,12 @@ public:
 
     // How many canvases (backing images) exist, for the soak tests.
     static long Live() { return live_; }
-    void MarkAllDirty();
 
 private:
-    struct PrintCache;
-    TextInk RenderText(const std::string& text) const;
+    void MarkAllDirty();
 
     std::unique_ptr<QImage> image_;
-    std::unique_ptr<PrintCache> printCache_;
+    std::unique_ptr<TextInkCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;
     bool fontSet_ = false;
@@ -91,7 +89,7 @@ private:
     double fontPoints_ = 0;
     bool fontBold_ = false;
     Color back_;
-    PixelRect dirty_;
+    ChangeRecord dirty_;
     unsigned long long generation_ = 0;
     static inline long live_ = 0;
 };

@@ -1,35 +1,19 @@
 #include "Canvas.h"
 
-#include "Fonts.h"
-#include "Raster.h"
+#include "Blit.h"
+#include "Lines.h"
+#include "Shapes.h"
+#include "TextFont.h"
+#include "TextInk.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
 
 namespace platform {
-
-// The ink of texts already printed, by text and font: the digital face prints the same date
-// twenty times a second, and every page of the calendar the same day numbers.
-struct TextInk {
-    std::vector<Span> ink; // runs of pixels relative to the text's top-left corner
-    int lineHeight = 0;
-};
-
-struct Canvas::PrintCache {
-    std::unordered_map<std::string, TextInk> byKey;
-    std::string key; // reused, so that a lookup allocates nothing once it has grown
-};
-
-namespace {
-constexpr std::size_t MaxCachedTexts = 256;
-}
 
 Canvas::Canvas(int width, int height, Color back)
     : image_(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
@@ -59,7 +43,7 @@ void Canvas::SetBackColor(Color c) {
     ++generation_;
     back_ = c;
     // Cleared row by row, so that only the pixels that take a new colour count as changed.
-    for (int y = 0; y < image_->height(); ++y) RasterRun(*image_, y, 0, image_->width(), c, &dirty_);
+    for (int y = 0; y < image_->height(); ++y) RasterRun(*image_, y, 0, image_->width(), c, dirty_.Target());
 }
 
 void Canvas::SetFont(const std::string& face, double points, bool bold) {
@@ -77,78 +61,37 @@ void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2,
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
     ++generation_;
-    RasterLine(*image_, x1, y1, x2, y2, c, &dirty_);
+    RasterLine(*image_, x1, y1, x2, y2, c, dirty_.Target());
 }
 
 void Canvas::FillBox(double x1, double y1, double x2, double y2, Color c) {
     ++generation_;
-    RasterFillBox(*image_, x1, y1, x2, y2, c, &dirty_);
+    RasterFillBox(*image_, x1, y1, x2, y2, c, dirty_.Target());
 }
 
 void Canvas::Circle(double cx, double cy, double r, Color c) {
     ++generation_;
-    RasterCircle(*image_, cx, cy, r, c, &dirty_);
+    RasterCircle(*image_, cx, cy, r, c, dirty_.Target());
 }
 
 void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
     ++generation_;
-    RasterRoundRect(*image_, l, t, r, b, w, h, ForeColor, FillSolid, FillColor, &dirty_);
+    RasterRoundRect(*image_, l, t, r, b, w, h, ForeColor, FillSolid, FillColor, dirty_.Target());
 }
 
 void Canvas::Print(const std::string& text) {
     ++generation_;
     const int x = PixelOf(CurrentX), y = PixelOf(CurrentY);
-    if (!printCache_) printCache_ = std::make_unique<PrintCache>();
-    PrintCache& cache = *printCache_;
-    cache.key.assign(fontKey_).append(1, '\x1f').append(text);
-    auto it = cache.byKey.find(cache.key);
-    if (it == cache.byKey.end()) {
-        if (cache.byKey.size() >= MaxCachedTexts) cache.byKey.clear();
-        it = cache.byKey.emplace(cache.key, RenderText(text)).first;
-    }
-    const TextInk& c = it->second;
+    if (!printCache_) printCache_ = std::make_unique<TextInkCache>();
+    const TextInk& c = printCache_->Of(*font_, fontKey_, fontAscent_, text);
     // Only the glyphs' pixels are painted; the background between them stays as it was.
-    for (const Span& s : c.ink) RasterRun(*image_, y + s.y, x + s.x0, x + s.x1, ForeColor, &dirty_);
+    for (const Span& s : c.ink) RasterRun(*image_, y + s.y, x + s.x0, x + s.x1, ForeColor, dirty_.Target());
     CurrentY = y + c.lineHeight;
-}
-
-// Renders the text once, unantialiased, and keeps its ink.
-TextInk Canvas::RenderText(const std::string& text) const {
-    TextInk c;
-    const QString s = QString::fromStdString(text);
-    const QFontMetrics fm(*font_);
-    c.lineHeight = fm.height();
-    // A margin around the text keeps glyphs that reach past their advance.
-    const int pad = 4;
-    const int w = std::max(1, fm.horizontalAdvance(s) + fm.maxWidth() + 2 * pad);
-    const int h = std::max(1, fm.height() + 2 * pad);
-    QImage scratch(w, h, QImage::Format_RGB32);
-    scratch.fill(Qt::black);
-    {
-        QPainter p(&scratch);
-        p.setFont(*font_);
-        p.setPen(Qt::white);
-        p.drawText(QPoint(pad, pad + fontAscent_), s);
-    }
-    for (int yy = 0; yy < h; ++yy) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(yy));
-        for (int xx = 0; xx < w;) {
-            if ((row[xx] & 0xFFFFFF) == 0) {
-                ++xx;
-                continue;
-            }
-            int end = xx;
-            while (end < w && (row[end] & 0xFFFFFF) != 0) ++end;
-            c.ink.push_back({yy - pad, xx - pad, end - pad});
-            xx = end;
-        }
-    }
-    return c;
 }
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
     ++generation_;
-    RasterCopy(*image_, dx, dy, w, h, *src.image_, sx, sy, &dirty_);
+    RasterCopy(*image_, dx, dy, w, h, *src.image_, sx, sy, dirty_.Target());
 }
 
 void Canvas::SetPicture(const QImage& picture) {
@@ -170,13 +113,9 @@ PixelRect Canvas::TakeDirty() {
     // The pixels that drawing really changed since the last refresh: the analog sweep paints
     // white over white and changes nothing, the date band is cleared and printed anew only
     // where its pixels differ.
-    PixelRect d = dirty_;
-    dirty_ = PixelRect{};
-    d.l = std::max(d.l, 0), d.t = std::max(d.t, 0);
-    d.r = std::min(d.r, image_->width()), d.b = std::min(d.b, image_->height());
-    return d.Empty() ? PixelRect{} : d;
+    return dirty_.Take(image_->width(), image_->height());
 }
 
-void Canvas::MarkAllDirty() { dirty_.Unite(0, 0, image_->width(), image_->height()); }
+void Canvas::MarkAllDirty() { dirty_.All(image_->width(), image_->height()); }
 
 } // namespace platform
