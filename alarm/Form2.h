@@ -3,7 +3,11 @@
 // time prefilled from the clock and arms the slot; the menu "確認" shows the three slots in a
 // check view. The window is built afresh at every opening and destroyed when closed.
 #include "app/Shell.h"
-#include "platform/Controls.h"
+#include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/TextBox.h"
+#include "platform/Timer.h"
 #include "platform/Form.h"
 
 #include <cstdint>

@@ -3,8 +3,11 @@
 // picture area inside a rounded window, with boxes for the year and the month, buttons to page
 // and to jump to the typed month, and a close button that brings the clock back.
 #include "app/Shell.h"
-#include "platform/Controls.h"
+#include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "platform/TextBox.h"
 #include "platform/Form.h"
+#include "platform/PictureBox.h"
 
 #include <memory>
 #include <string>

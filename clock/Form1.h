@@ -2,8 +2,10 @@
 // The clock's main window: start-up, the 50 ms tick, the dial point table, the analog and
 // digital faces, the window's shape and place, the drag, the pop-up menu and the end.
 #include "app/Shell.h"
-#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/Timer.h"
 #include "platform/Form.h"
+#include "platform/PictureBox.h"
 
 #include <memory>
 #include <string>

@@ -1,19 +1,14 @@
 #include "Form.h"
 
-#include "Platform.h"
+#include "PictureBox.h"
 #include "PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
 #include "WindowManagerHints.h"
+#include "internal/ClientArea.h"
+#include "internal/TopWindow.h"
 
-#include <QCloseEvent>
-#include <QMoveEvent>
 #include <QIcon>
-#include <QImage>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
@@ -25,105 +20,11 @@ namespace platform {
 
 namespace {
 
-int ButtonsOf(Qt::MouseButtons b) {
-    int v = 0;
-    if (b & Qt::LeftButton) v |= vbLeftButton;
-    if (b & Qt::RightButton) v |= vbRightButton;
-    if (b & Qt::MiddleButton) v |= vbMiddleButton;
-    return v;
-}
-
-int ButtonOf(Qt::MouseButton b) { return ButtonsOf(Qt::MouseButtons(b)); }
-
 QRegion ToQRegion(const Region& r) {
     QRegion q;
     for (const Span& s : r.Spans()) q += QRect(s.x0, s.y, s.x1 - s.x0, 1);
     return q;
 }
-
-// The client area of a form or a picture area: paints its canvas and passes mouse events on.
-class ClientArea : public QWidget {
-public:
-    ClientArea(QWidget* parent, Canvas& canvas, Container& owner) : QWidget(parent), canvas_(canvas), owner_(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
-        // Moves without a button must reach the drag rule, which follows the pointer.
-        setMouseTracking(true);
-    }
-    std::function<void(int, double, double)> down, move;
-    std::function<void()> dbl;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        const QRect r = e->rect();
-        p.drawImage(r.topLeft(), std::as_const(canvas_).Image(), r);
-    }
-    // Positions are measured from where the client area was last placed, so the drag rule
-    // sees the same arithmetic however late the window system carries out a move.
-    QPointF ClientPos(QMouseEvent* e) const {
-        const QPointF g = e->globalPosition();
-        return {g.x() - owner_.ScreenClientX(), g.y() - owner_.ScreenClientY()};
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        const QPointF p = ClientPos(e);
-        if (down) down(ButtonOf(e->button()), p.x(), p.y());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        const QPointF p = ClientPos(e);
-        if (move) move(ButtonsOf(e->buttons()), p.x(), p.y());
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) {
-            if (dbl) dbl();
-        } else {
-            mousePressEvent(e);
-        }
-    }
-
-private:
-    Canvas& canvas_;
-    Container& owner_;
-};
-
-class TopWindow : public QWidget {
-public:
-    TopWindow(Qt::WindowFlags flags, Form& form) : QWidget(nullptr, flags), form_(form) {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        // The form decides what a close request does; the native window never closes itself.
-        e->ignore();
-        form_.Form_QueryClose();
-    }
-    void moveEvent(QMoveEvent* e) override {
-        // Only the window system's reports count; the toolkit also reports the program's own
-        // moves at once, before they have taken effect.
-        if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
-    }
-
-private:
-    Form& form_;
-};
-
-// Calls back once, at the first exposure of the window it watches, then goes away.
-class PlacementWatcher : public QObject {
-public:
-    PlacementWatcher(QObject* parent, std::function<void()> placed) : QObject(parent), placed_(std::move(placed)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
-            o->removeEventFilter(this);
-            placed_();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> placed_;
-};
 
 // Window-manager decoration of a tool window: thin frame, small caption, and a menu bar row.
 constexpr int ToolFrame = 3;
@@ -197,10 +98,10 @@ void Form::Move(double left, double top, double width, double height) {
 }
 
 int Form::ClientOriginX() const {
-    return style_.shaped ? GetSystemMetrics(SM_CXDLGFRAME) : ToolFrame;
+    return style_.shaped ? FrameOffset().ox : ToolFrame;
 }
 int Form::ClientOriginY() const {
-    if (style_.shaped) return GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    if (style_.shaped) return FrameOffset().oy;
     return ToolFrame + ToolCaption + (style_.menuBar ? ToolMenuRow : 0);
 }
 int Form::ClientWidthPx() const { return std::max(0, TwipsToPixels(width_) - ClientOriginX() - ToolFrame); }
@@ -356,60 +257,5 @@ void Form::AttachMenuBar(QWidget* bar) {
     native_->menuBar = bar;
     ApplyGeometry();
 }
-
-struct PictureBox::Native {
-    ClientArea* widget = nullptr;
-};
-
-PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
-    : form_(form), parent_(parent), left_(left), top_(top), width_(width), height_(height),
-      surface_(std::max(width, 1), std::max(height, 1), back) {
-    native_ = std::make_unique<Native>();
-    native_->widget = new ClientArea(parent.ClientWidget(), surface_, *this);
-    native_->widget->setGeometry(left, top, width, height);
-    native_->widget->down = [this](int b, double x, double y) {
-        if (OnMouseDown) OnMouseDown(b, x, y);
-    };
-    native_->widget->move = [this](int b, double x, double y) {
-        if (OnMouseMove) OnMouseMove(b, x, y);
-    };
-    native_->widget->dbl = [this] {
-        if (OnDblClick) OnDblClick();
-    };
-    native_->widget->show();
-    form_.AddPicture(this);
-}
-
-PictureBox::~PictureBox() {
-    form_.RemovePicture(this);
-    delete native_->widget;
-}
-
-void PictureBox::Move(int left, int top, int width, int height) {
-    left_ = left, top_ = top, width_ = width, height_ = height;
-    surface_.EnsureSize(std::max(width, 1), std::max(height, 1));
-    native_->widget->setGeometry(left, top, width, height);
-}
-
-void PictureBox::SetVisible(bool v) {
-    visible_ = v;
-    native_->widget->setVisible(v);
-}
-
-void PictureBox::SetToolTip(const std::string& text) { native_->widget->setToolTip(QString::fromStdString(text)); }
-std::string PictureBox::ToolTip() const { return native_->widget->toolTip().toStdString(); }
-
-void PictureBox::SetPicture(const std::string& resource) {
-    surface_.SetPicture(ReadPng(resource));
-}
-
-void PictureBox::Refresh() {
-    const PixelRect d = surface_.TakeDirty();
-    if (!d.Empty()) native_->widget->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
-}
-
-QWidget* PictureBox::ClientWidget() { return native_->widget; }
-double PictureBox::ScreenClientX() const { return parent_.ScreenClientX() + left_; }
-double PictureBox::ScreenClientY() const { return parent_.ScreenClientY() + top_; }
 
 } // namespace platform

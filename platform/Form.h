@@ -1,11 +1,12 @@
 #pragma once
-// Top-level windows and picture areas with persistent backing images. Outer geometry is kept
-// in twips (frame included), drawing in client pixels.
+// Top-level windows with persistent backing images. Outer geometry is kept in twips (frame
+// included), drawing in client pixels.
+#include "Container.h"
+#include "MouseButtons.h"
 #include "MoveEchoes.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/Region.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,25 +17,11 @@ namespace platform {
 
 class Platform;
 class PictureBox;
+class MenuBar;
+class TopWindow;
 class Form;
-
-// Mouse buttons as the handlers receive them, added together for the buttons held.
-enum : int {
-    vbLeftButton = 1,
-    vbRightButton = 2,
-    vbMiddleButton = 4,
-};
-
-// Something that holds child controls: a form's client area or a picture area.
-class Container {
-public:
-    virtual ~Container() = default;
-    virtual QWidget* ClientWidget() = 0;
-    // The screen position, in pixels, of the client origin as last set (not as the window
-    // system reports it, which lags behind a move on X11).
-    virtual double ScreenClientX() const = 0;
-    virtual double ScreenClientY() const = 0;
-};
+int SetWindowRgn(Form* hWnd, Region region, bool redraw);
+bool SetWindowPos(Form* hWnd, int insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
 struct FormStyle {
     // The native window covers the whole outer rectangle without decoration; the client area
@@ -110,16 +97,27 @@ public:
     // program's windows has a minimise box); false when the handler has dealt with it.
     virtual bool Form_Minimized() { return true; }
 
-    // Layer internals.
+    // The native widgets, for the controls placed in the client area and for tests that
+    // look at what the window system is given.
     QWidget* ClientWidget() override;
     QWidget* NativeWindow();
+
+    static long Live() { return live_; }
+
+private:
+    // The layer's own classes and calls that reach the native side.
+    friend class PictureBox;
+    friend class MenuBar;
+    friend class TopWindow;
+    friend int SetWindowRgn(Form* hWnd, Region region, bool redraw);
+    friend bool SetWindowPos(Form* hWnd, int insertAfter, int x, int y, int cx, int cy, unsigned flags);
+
     double ScreenClientX() const override;
     double ScreenClientY() const override;
     void AddPicture(PictureBox* p);
     void RemovePicture(PictureBox* p);
     void ApplyRegion(Region r, bool redraw);
     void ApplyTopmost(int xPx, int yPx, int wPx, int hPx);
-    void PaintClient(QWidget* w, const PixelRect& area);
     void AttachMenuBar(QWidget* bar);
     // The window system has put a window whose top was left to it: adopt that top and put
     // the left edge where it was asked to be.
@@ -127,9 +125,6 @@ public:
     // The window system reports the window's outer top-left corner at (x, y) pixels.
     void WindowSystemMoved(int x, int y);
 
-    static long Live() { return live_; }
-
-private:
     void ApplyGeometry();
     void ScheduleVisibility();
     void SyncVisibility();
@@ -155,49 +150,6 @@ private:
     struct Native;
     std::unique_ptr<Native> native_;
     static inline long live_ = 0;
-};
-
-// A child picture area with its own persistent image, placed in pixels in its container.
-class PictureBox : public Container {
-public:
-    PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back);
-    ~PictureBox() override;
-    PictureBox(const PictureBox&) = delete;
-    PictureBox& operator=(const PictureBox&) = delete;
-
-    void Move(int left, int top, int width, int height);
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    void SetVisible(bool v);
-    bool Visible() const { return visible_; }
-    void SetToolTip(const std::string& text);
-    std::string ToolTip() const;
-    // Loads an embedded picture into the image at its top-left corner.
-    void SetPicture(const std::string& resource);
-
-    Canvas& Surface() { return surface_; }
-    const Canvas& Surface() const { return surface_; }
-    void Refresh();
-
-    // Event handlers, set by the owning form.
-    std::function<void(int button, double x, double y)> OnMouseDown;
-    std::function<void(int button, double x, double y)> OnMouseMove;
-    std::function<void()> OnDblClick;
-
-    QWidget* ClientWidget() override;
-    double ScreenClientX() const override;
-    double ScreenClientY() const override;
-
-private:
-    Form& form_;
-    Container& parent_;
-    int left_, top_, width_, height_;
-    bool visible_ = true;
-    Canvas surface_;
-    struct Native;
-    std::unique_ptr<Native> native_;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "Platform.h"
 
 #include "CloseRequests.h"
-#include "Controls.h"
+#include "Timer.h"
 #include "Twips.h"
 #include "WindowManagerHints.h"
 

@@ -6,7 +6,7 @@
 #include "DialProbe.h"
 
 #include "platform/draw/Canvas.h"
-#include "platform/Controls.h"
+#include "platform/Timer.h"
 #include "platform/Form.h"
 
 #include <QCoreApplication>

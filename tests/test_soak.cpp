@@ -5,7 +5,7 @@
 
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
-#include "platform/Controls.h"
+#include "platform/Timer.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,8 @@
 // What a long run must leave as it found it: the live windows, regions, images, timers and
 // controls the program owns, and the heap.
 #include "platform/draw/Canvas.h"
-#include "platform/Controls.h"
+#include "platform/Control.h"
+#include "platform/Timer.h"
 #include "platform/Form.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "TestPlatform.h"
 
-#include "platform/Controls.h"
+#include "platform/Timer.h"
 
 #include <chrono>
 

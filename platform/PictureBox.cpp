@@ -1,0 +1,58 @@
+#include "PictureBox.h"
+
+#include "Form.h"
+#include "PngFile.h"
+#include "internal/ClientArea.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+
+namespace platform {
+
+struct PictureBox::Native {
+    ClientArea* widget = nullptr;
+};
+
+PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
+    : PlacedWidget(left, top, width, height), form_(form), parent_(parent), surface_(std::max(width, 1), std::max(height, 1), back) {
+    native_ = std::make_unique<Native>();
+    native_->widget = new ClientArea(parent.ClientWidget(), surface_, *this);
+    native_->widget->setGeometry(left, top, width, height);
+    native_->widget->down = [this](int b, double x, double y) {
+        if (OnMouseDown) OnMouseDown(b, x, y);
+    };
+    native_->widget->move = [this](int b, double x, double y) {
+        if (OnMouseMove) OnMouseMove(b, x, y);
+    };
+    native_->widget->dbl = [this] {
+        if (OnDblClick) OnDblClick();
+    };
+    native_->widget->show();
+    SetNative(native_->widget);
+    form_.AddPicture(this);
+}
+
+PictureBox::~PictureBox() {
+    form_.RemovePicture(this);
+    delete native_->widget;
+}
+
+// The image grows with the area before the native widget takes the new size.
+void PictureBox::Resizing(int width, int height) { surface_.EnsureSize(std::max(width, 1), std::max(height, 1)); }
+
+void PictureBox::SetPicture(const std::string& resource) {
+    surface_.SetPicture(ReadPng(resource));
+}
+
+void PictureBox::Refresh() {
+    const PixelRect d = surface_.TakeDirty();
+    if (!d.Empty()) native_->widget->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
+}
+
+QWidget* PictureBox::ClientWidget() { return native_->widget; }
+double PictureBox::ScreenClientX() const { return parent_.ScreenClientX() + Left(); }
+double PictureBox::ScreenClientY() const { return parent_.ScreenClientY() + Top(); }
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#include "PlacedWidget.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace platform {
+
+void PlacedWidget::Move(int left, int top, int width, int height) {
+    left_ = left, top_ = top, width_ = width, height_ = height;
+    Resizing(width, height);
+    native_->setGeometry(left, top, width, height);
+}
+
+void PlacedWidget::SetVisible(bool v) {
+    visible_ = v;
+    native_->setVisible(v);
+}
+
+void PlacedWidget::SetToolTip(const std::string& text) { native_->setToolTip(QString::fromStdString(text)); }
+std::string PlacedWidget::ToolTip() const { return native_->toolTip().toStdString(); }
+
+} // namespace platform

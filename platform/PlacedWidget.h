@@ -1,0 +1,41 @@
+#pragma once
+// What controls and picture areas have in common: a place in pixels inside their container,
+// visibility and a tooltip, kept on their native widget.
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+class PlacedWidget {
+public:
+    virtual ~PlacedWidget() = default;
+    PlacedWidget(const PlacedWidget&) = delete;
+    PlacedWidget& operator=(const PlacedWidget&) = delete;
+
+    void Move(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetVisible(bool v);
+    bool Visible() const { return visible_; }
+    void SetToolTip(const std::string& text);
+    std::string ToolTip() const;
+
+protected:
+    PlacedWidget(int left, int top, int width, int height)
+        : left_(left), top_(top), width_(width), height_(height) {}
+    // The native widget, handed over once the derived class has made it.
+    void SetNative(QWidget* widget) { native_ = widget; }
+    QWidget* Native() const { return native_; }
+    // Called by Move with the new size before the native widget takes it.
+    virtual void Resizing(int width, int height) { (void)width, (void)height; }
+
+private:
+    QWidget* native_ = nullptr;
+    int left_, top_, width_, height_;
+    bool visible_ = true;
+};
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "TopWindow.h"
+
+#include "../Form.h"
+
+#include <QCloseEvent>
+#include <QMoveEvent>
+#include <QWindow>
+
+#include <utility>
+
+namespace platform {
+
+void TopWindow::closeEvent(QCloseEvent* e) {
+    // The form decides what a close request does; the native window never closes itself.
+    e->ignore();
+    form_.Form_QueryClose();
+}
+
+void TopWindow::moveEvent(QMoveEvent* e) {
+    // Only the window system's reports count; the toolkit also reports the program's own
+    // moves at once, before they have taken effect.
+    if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
+}
+
+PlacementWatcher::PlacementWatcher(QObject* parent, std::function<void()> placed)
+    : QObject(parent), placed_(std::move(placed)) {}
+
+bool PlacementWatcher::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+        o->removeEventFilter(this);
+        placed_();
+        deleteLater();
+    }
+    return false;
+}
+
+} // namespace platform
