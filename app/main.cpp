@@ -2,7 +2,7 @@
 #include "app/Program.h"
 #include "platform/AppSetup.h"
 #include "platform/Display.h"
-#include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 
 #include <QStringList>
 #include <QtGlobal>

@@ -1,26 +1,14 @@
 #pragma once
 // The program's environment: the local clock, the screen, message boxes, timers and the end
-// of the program. The real one speaks to Qt and the system clock; the test one (TestPlatform.h)
-// lets a test set the time, fire the timers by hand, answer message boxes from a script and
-// see that the program ended.
-#include <cstdint>
-#include <functional>
+// of the program. The real one (QtPlatform.h) speaks to Qt and the system clock; the test one
+// (TestPlatform.h) lets a test set the time, fire the timers by hand, answer message boxes from
+// a script and see that the program ended.
+#include "LocalClock.h"
+
 #include <string>
 #include <vector>
 
 namespace platform {
-
-// One reading of the local clock: date, time and weekday all come from the same instant.
-struct LocalTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-    int weekday = 0; // 1..7, Sunday is 1
-};
 
 // Message box flags and answers, as the forms spell them.
 enum : int {
@@ -106,23 +94,5 @@ private:
     Platform& env_;
     std::vector<Timer*> held_;
 };
-
-// The platform of the running program: the system clock, the real screen, Qt message boxes.
-class QtPlatform : public Platform {
-public:
-    QtPlatform();
-    LocalTime Now() override;
-    ScreenRect PrimaryScreenPx() override;
-    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
-    void EndProgram(int code) override;
-    bool TimersRunThemselves() const override { return true; }
-
-private:
-    long long tzCheckedMinute_ = -1;
-};
-
-// Reads the system's local clock once; with a minute to remember, the time zone is looked up
-// again only when the minute has changed.
-LocalTime SystemLocalTime(long long* tzCheckedMinute = nullptr);
 
 } // namespace platform

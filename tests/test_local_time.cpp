@@ -1,6 +1,6 @@
 // The system clock read as local time: the broken-down time is worked out once per new second,
 // and a look-up of the time zone is never answered from what was worked out before it.
-#include "platform/Platform.h"
+#include "platform/LocalClock.h"
 
 #include <gtest/gtest.h>
 

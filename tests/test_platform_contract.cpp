@@ -7,7 +7,7 @@
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
-#include "platform/Timer.h"
+#include "platform/QtPlatform.h"
 #include "TestPlatform.h"
 
 #include <QAbstractButton>

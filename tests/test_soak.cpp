@@ -5,7 +5,6 @@
 
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
-#include "platform/Timer.h"
 
 #include <QCoreApplication>
 

@@ -1,0 +1,20 @@
+#pragma once
+#include "Platform.h"
+
+namespace platform {
+
+// The platform of the running program: the system clock, the real screen, Qt message boxes.
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    LocalTime Now() override;
+    ScreenRect PrimaryScreenPx() override;
+    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
+    void EndProgram(int code) override;
+    bool TimersRunThemselves() const override { return true; }
+
+private:
+    long long tzCheckedMinute_ = -1;
+};
+
+} // namespace platform
