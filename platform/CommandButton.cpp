@@ -1,7 +1,7 @@
 #include "CommandButton.h"
 
 #include "Container.h"
-#include "PngFile.h"
+#include "internal/PngFile.h"
 
 #include <QIcon>
 #include <QPushButton>

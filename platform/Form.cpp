@@ -1,10 +1,10 @@
 #include "Form.h"
 
 #include "PictureBox.h"
-#include "PngFile.h"
+#include "internal/PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
-#include "WindowManagerHints.h"
+#include "internal/WindowManagerHints.h"
 #include "internal/ClientArea.h"
 #include "internal/TopWindow.h"
 

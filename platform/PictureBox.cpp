@@ -1,7 +1,7 @@
 #include "PictureBox.h"
 
 #include "Form.h"
-#include "PngFile.h"
+#include "internal/PngFile.h"
 #include "internal/ClientArea.h"
 
 #include <QImage>

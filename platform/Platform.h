@@ -72,11 +72,13 @@ public:
     virtual bool TimersRunThemselves() const = 0;
 
     // Timers register themselves so that a test can fire every enabled one.
-    void RegisterTimer(Timer* t);
-    void UnregisterTimer(Timer* t);
     const std::vector<Timer*>& Timers() const { return timers_; }
 
 private:
+    friend class Timer;
+    void RegisterTimer(Timer* t);
+    void UnregisterTimer(Timer* t);
+
     std::vector<Timer*> timers_;
 };
 

@@ -1,7 +1,7 @@
 #include "QtPlatform.h"
 
-#include "CloseRequests.h"
-#include "QtMessageBox.h"
+#include "internal/CloseRequests.h"
+#include "internal/QtMessageBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>

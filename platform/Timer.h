@@ -23,12 +23,7 @@ public:
     void Fire();
     std::function<void()> OnTimer;
 
-    // A modal loop (a message box) opened inside this timer's handler: the toolkit does not
-    // deliver a timer's timeout again while its handler runs, so while the loop is open a
-    // stand-in of the same interval keeps the cadence. Loops nest; each keeps its own.
     bool InHandler() const { return handlerDepth_ > 0; }
-    void BeginNestedLoop();
-    void EndNestedLoop();
     // Whether a tick can be delivered now: no handler of this timer is running, or each
     // running one has a nested loop with its stand-in open inside it.
     bool Deliverable() const { return standIns_ >= handlerDepth_; }
@@ -36,6 +31,12 @@ public:
     static long Live() { return live_; }
 
 private:
+    friend class NestedLoopScope;
+    // A modal loop (a message box) opened inside this timer's handler: the toolkit does not
+    // deliver a timer's timeout again while its handler runs, so while the loop is open a
+    // stand-in of the same interval keeps the cadence. Loops nest; each keeps its own.
+    void BeginNestedLoop();
+    void EndNestedLoop();
     void Restart();
     Platform& env_;
     int interval_ = 0;

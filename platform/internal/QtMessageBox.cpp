@@ -1,6 +1,6 @@
 #include "QtMessageBox.h"
 
-#include "Platform.h"
+#include "../Platform.h"
 #include "WindowManagerHints.h"
 
 #include <QMessageBox>
