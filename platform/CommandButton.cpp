@@ -8,8 +8,10 @@
 
 namespace platform {
 
-CommandButton::CommandButton(Container& parent, int left, int top, int width, int height, const std::string& caption)
-    : Control(new QPushButton(QString::fromStdString(caption), parent.ClientWidget()), left, top, width, height) {
+CommandButton::CommandButton(Container& parent, int left, int top, int width, int height,
+                             const std::string& caption)
+    : Control(new QPushButton(QString::fromStdString(caption), parent.ClientWidget()), left, top, width,
+              height) {
     auto* b = static_cast<QPushButton*>(Widget());
     // Enter and Escape trigger no button of ours.
     b->setAutoDefault(false);
@@ -19,7 +21,9 @@ CommandButton::CommandButton(Container& parent, int left, int top, int width, in
     });
 }
 
-std::string CommandButton::Caption() const { return static_cast<QPushButton*>(Widget())->text().toStdString(); }
+std::string CommandButton::Caption() const {
+    return static_cast<QPushButton*>(Widget())->text().toStdString();
+}
 
 void CommandButton::SetPicture(const std::string& resource) {
     auto* b = static_cast<QPushButton*>(Widget());
@@ -28,6 +32,8 @@ void CommandButton::SetPicture(const std::string& resource) {
     b->setIconSize(icon.availableSizes().value(0));
 }
 
-void CommandButton::Click() { static_cast<QPushButton*>(Widget())->click(); }
+void CommandButton::Click() {
+    static_cast<QPushButton*>(Widget())->click();
+}
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 class Container;
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Container& parent, int left, int top, int width, int height, const std::string& caption);
     std::string Caption() const;
     // Shows an embedded picture in the middle of the button face.

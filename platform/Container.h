@@ -9,12 +9,12 @@ class PictureBox;
 
 // Something that holds child controls: a form's client area or a picture area.
 class Container {
-public:
+  public:
     virtual ~Container() = default;
     // The native widget that child controls are placed in.
     virtual QWidget* ClientWidget() = 0;
 
-private:
+  private:
     friend class ClientArea;
     friend class PictureBox;
     // The screen position, in pixels, of the client origin as last set (not as the window

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Control::Control(QWidget* widget, int left, int top, int width, int height) : PlacedWidget(left, top, width, height) {
+Control::Control(QWidget* widget, int left, int top, int width, int height)
+    : PlacedWidget(left, top, width, height) {
     ++live_;
     SetNative(widget);
     // A press or move over a control belongs to the control: it never reaches the window
@@ -27,11 +28,16 @@ void Control::SetFont(const FontSpec& f) {
     Native()->setFont(MakeFont(f.face, f.points, f.bold));
 }
 
-void Control::SetFocus() { Native()->setFocus(Qt::OtherFocusReason); }
-bool Control::HasFocus() const { return Native()->hasFocus(); }
+void Control::SetFocus() {
+    Native()->setFocus(Qt::OtherFocusReason);
+}
+bool Control::HasFocus() const {
+    return Native()->hasFocus();
+}
 
 void SetTabOrder(const std::vector<Control*>& order) {
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
 }
 
 } // namespace platform

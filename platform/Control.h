@@ -18,7 +18,7 @@ struct FontSpec {
 
 // What every control has besides its place, visibility and tooltip: a font and the focus.
 class Control : public PlacedWidget {
-public:
+  public:
     ~Control() override;
 
     void SetFont(const FontSpec& f);
@@ -29,10 +29,10 @@ public:
 
     static long Live() { return live_; }
 
-protected:
+  protected:
     Control(QWidget* widget, int left, int top, int width, int height);
 
-private:
+  private:
     FontSpec font_;
     static inline long live_ = 0;
 };

@@ -22,8 +22,12 @@ std::unique_ptr<Label> Label::CopyOf(const Label& o) {
     return copy;
 }
 
-std::string Label::Caption() const { return static_cast<QLabel*>(Widget())->text().toStdString(); }
-void Label::SetCaption(const std::string& text) { static_cast<QLabel*>(Widget())->setText(QString::fromStdString(text)); }
+std::string Label::Caption() const {
+    return static_cast<QLabel*>(Widget())->text().toStdString();
+}
+void Label::SetCaption(const std::string& text) {
+    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(text));
+}
 
 void Label::SetBackColor(Color c) {
     back_ = c;

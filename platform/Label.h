@@ -11,7 +11,7 @@ namespace platform {
 class Container;
 
 class Label : public Control {
-public:
+  public:
     Label(Container& parent, int left, int top, int width, int height, const std::string& caption);
     // A copy of a designed label, as a control array creates one: same parent, left edge,
     // height, font and colours; hidden until shown.
@@ -21,7 +21,7 @@ public:
     void SetBackColor(Color c);
     Color BackColor() const { return back_; }
 
-private:
+  private:
     Container& parent_;
     Color back_ = RGB(255, 255, 255);
     bool hasBack_ = false;

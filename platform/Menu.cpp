@@ -33,7 +33,7 @@ void MenuItem::Click() {
 
 // Builds the native menus from the items and keeps each item's Enabled in step with them.
 class MenuNative {
-public:
+  public:
     static void Fill(QMenu* menu, MenuItem& parent) {
         for (auto& item : parent.Items()) {
             MenuItem* it = item.get();
@@ -50,7 +50,8 @@ public:
                 a->setEnabled(it->Enabled());
                 // The command runs after the menu has closed, from the event loop, so that a
                 // command that hides or destroys windows does not do so under the open menu.
-                QObject::connect(a, &QAction::triggered, a, [it] { it->Click(); }, Qt::QueuedConnection);
+                QObject::connect(
+                    a, &QAction::triggered, a, [it] { it->Click(); }, Qt::QueuedConnection);
                 it->applyEnabled_ = [a](bool e) { a->setEnabled(e); };
             }
         }
@@ -62,7 +63,8 @@ public:
             if (e->Items().empty()) {
                 // An entry without items acts when the bar entry itself is clicked.
                 QAction* a = bar->addAction(QString::fromStdString(e->Caption()));
-                QObject::connect(a, &QAction::triggered, a, [e] { e->Click(); }, Qt::QueuedConnection);
+                QObject::connect(
+                    a, &QAction::triggered, a, [e] { e->Click(); }, Qt::QueuedConnection);
                 a->setEnabled(e->Enabled());
                 e->applyEnabled_ = [a](bool en) { a->setEnabled(en); };
             } else {
@@ -98,7 +100,9 @@ void PopupMenu::PopupAtPointer() {
     native_->menu->popup(QCursor::pos());
 }
 
-bool PopupMenu::IsOpen() const { return native_->menu && native_->menu->isVisible(); }
+bool PopupMenu::IsOpen() const {
+    return native_->menu && native_->menu->isVisible();
+}
 void PopupMenu::Close() {
     if (native_->menu) native_->menu->hide();
 }
@@ -107,7 +111,9 @@ struct MenuBar::Native {
     QMenuBar* bar = nullptr;
 };
 
-MenuBar::MenuBar(Form& owner) : owner_(owner), root_("", "") { native_ = std::make_unique<Native>(); }
+MenuBar::MenuBar(Form& owner) : owner_(owner), root_("", "") {
+    native_ = std::make_unique<Native>();
+}
 MenuBar::~MenuBar() = default;
 
 void MenuBar::Build() {

@@ -11,7 +11,7 @@ class Form;
 
 // An item of a pop-up menu or of a menu bar. A separator has the caption "-".
 class MenuItem {
-public:
+  public:
     MenuItem(std::string name, std::string caption) : name_(std::move(name)), caption_(std::move(caption)) {}
     const std::string& Name() const { return name_; }
     const std::string& Caption() const { return caption_; }
@@ -25,7 +25,7 @@ public:
     void Click();
     std::function<void()> OnClick;
 
-private:
+  private:
     // The native menus that the items become when their menu is built.
     friend class MenuNative;
     // Passes a change of Enabled on to the Qt object the item became.
@@ -39,7 +39,7 @@ private:
 // A hidden menu root whose items show as a pop-up menu at the pointer; either mouse button
 // chooses an item.
 class PopupMenu {
-public:
+  public:
     PopupMenu(Form& owner, const std::string& name);
     ~PopupMenu();
     MenuItem& Root() { return root_; }
@@ -50,7 +50,7 @@ public:
     bool IsOpen() const;
     void Close();
 
-private:
+  private:
     Form& owner_;
     MenuItem root_;
     int popups_ = 0;
@@ -61,7 +61,7 @@ private:
 // A form's menu bar: entries with items, or entries that act when clicked themselves. The
 // entries are the items of a hidden root item.
 class MenuBar {
-public:
+  public:
     explicit MenuBar(Form& owner);
     ~MenuBar();
     MenuItem& Add(const std::string& name, const std::string& caption) { return root_.Add(name, caption); }
@@ -69,7 +69,7 @@ public:
     void Build();
     const std::vector<std::unique_ptr<MenuItem>>& Entries() const { return root_.Items(); }
 
-private:
+  private:
     Form& owner_;
     MenuItem root_;
     struct Native;

@@ -1,8 +1,8 @@
 #include "PictureBox.h"
 
 #include "Form.h"
-#include "internal/PngFile.h"
 #include "internal/ClientArea.h"
+#include "internal/PngFile.h"
 
 #include <QImage>
 #include <QRect>
@@ -16,7 +16,8 @@ struct PictureBox::Native {
 };
 
 PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
-    : PlacedWidget(left, top, width, height), form_(form), parent_(parent), surface_(std::max(width, 1), std::max(height, 1), back) {
+    : PlacedWidget(left, top, width, height), form_(form), parent_(parent),
+      surface_(std::max(width, 1), std::max(height, 1), back) {
     native_ = std::make_unique<Native>();
     native_->widget = new ClientArea(parent.ClientWidget(), surface_, *this);
     native_->widget->setGeometry(left, top, width, height);
@@ -40,7 +41,9 @@ PictureBox::~PictureBox() {
 }
 
 // The image grows with the area before the native widget takes the new size.
-void PictureBox::Resizing(int width, int height) { surface_.EnsureSize(std::max(width, 1), std::max(height, 1)); }
+void PictureBox::Resizing(int width, int height) {
+    surface_.EnsureSize(std::max(width, 1), std::max(height, 1));
+}
 
 void PictureBox::SetPicture(const std::string& resource) {
     surface_.SetPicture(ReadPng(resource));
@@ -51,8 +54,14 @@ void PictureBox::Refresh() {
     if (!d.Empty()) native_->widget->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
 }
 
-QWidget* PictureBox::ClientWidget() { return native_->widget; }
-double PictureBox::ScreenClientX() const { return parent_.ScreenClientX() + Left(); }
-double PictureBox::ScreenClientY() const { return parent_.ScreenClientY() + Top(); }
+QWidget* PictureBox::ClientWidget() {
+    return native_->widget;
+}
+double PictureBox::ScreenClientX() const {
+    return parent_.ScreenClientX() + Left();
+}
+double PictureBox::ScreenClientY() const {
+    return parent_.ScreenClientY() + Top();
+}
 
 } // namespace platform

@@ -16,7 +16,7 @@ namespace platform {
 class Form;
 
 class PictureBox : public Container, public PlacedWidget {
-public:
+  public:
     PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back);
     ~PictureBox() override;
 
@@ -34,7 +34,7 @@ public:
 
     QWidget* ClientWidget() override;
 
-private:
+  private:
     double ScreenClientX() const override;
     double ScreenClientY() const override;
     void Resizing(int width, int height) override;

@@ -16,7 +16,11 @@ void PlacedWidget::SetVisible(bool v) {
     native_->setVisible(v);
 }
 
-void PlacedWidget::SetToolTip(const std::string& text) { native_->setToolTip(QString::fromStdString(text)); }
-std::string PlacedWidget::ToolTip() const { return native_->toolTip().toStdString(); }
+void PlacedWidget::SetToolTip(const std::string& text) {
+    native_->setToolTip(QString::fromStdString(text));
+}
+std::string PlacedWidget::ToolTip() const {
+    return native_->toolTip().toStdString();
+}
 
 } // namespace platform

@@ -8,7 +8,7 @@ class QWidget;
 namespace platform {
 
 class PlacedWidget {
-public:
+  public:
     virtual ~PlacedWidget() = default;
     PlacedWidget(const PlacedWidget&) = delete;
     PlacedWidget& operator=(const PlacedWidget&) = delete;
@@ -23,7 +23,7 @@ public:
     void SetToolTip(const std::string& text);
     std::string ToolTip() const;
 
-protected:
+  protected:
     PlacedWidget(int left, int top, int width, int height)
         : left_(left), top_(top), width_(width), height_(height) {}
     // The native widget, handed over once the derived class has made it.
@@ -32,7 +32,7 @@ protected:
     // Called by Move with the new size before the native widget takes it.
     virtual void Resizing(int width, int height) { (void)width, (void)height; }
 
-private:
+  private:
     QWidget* native_ = nullptr;
     int left_, top_, width_, height_;
     bool visible_ = true;

@@ -10,9 +10,13 @@
 
 namespace platform {
 
-QtPlatform::QtPlatform() { PassCloseRequestsThroughBoxes(); }
+QtPlatform::QtPlatform() {
+    PassCloseRequestsThroughBoxes();
+}
 
-LocalTime QtPlatform::Now() { return SystemLocalTime(&tzCheckedMinute_); }
+LocalTime QtPlatform::Now() {
+    return SystemLocalTime(&tzCheckedMinute_);
+}
 
 ScreenRect QtPlatform::PrimaryScreenPx() {
     const QScreen* s = QGuiApplication::primaryScreen();

@@ -5,7 +5,7 @@ namespace platform {
 
 // The platform of the running program: the system clock, the real screen, Qt message boxes.
 class QtPlatform : public Platform {
-public:
+  public:
     QtPlatform();
     LocalTime Now() override;
     ScreenRect PrimaryScreenPx() override;
@@ -13,7 +13,7 @@ public:
     void EndProgram(int code) override;
     bool TimersRunThemselves() const override { return true; }
 
-private:
+  private:
     long long tzCheckedMinute_ = -1;
 };
 

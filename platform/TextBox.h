@@ -9,7 +9,7 @@ namespace platform {
 class Container;
 
 class TextBox : public Control {
-public:
+  public:
     TextBox(Container& parent, int left, int top, int width, int height);
     std::string Text() const;
     void SetText(const std::string& text);

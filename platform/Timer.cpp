@@ -47,7 +47,8 @@ void Timer::Restart() {
         }
     };
     apply(native_->timer);
-    for (auto& s : native_->standIns) apply(*s);
+    for (auto& s : native_->standIns)
+        apply(*s);
 }
 
 void Timer::BeginNestedLoop() {

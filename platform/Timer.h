@@ -10,7 +10,7 @@ class Platform;
 // A periodic timer on the user-interface thread. With a real platform it runs on its own;
 // with the test platform it fires only when the test says so.
 class Timer {
-public:
+  public:
     explicit Timer(Platform& env);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -30,7 +30,7 @@ public:
 
     static long Live() { return live_; }
 
-private:
+  private:
     friend class NestedLoopScope;
     // A modal loop (a message box) opened inside this timer's handler: the toolkit does not
     // deliver a timer's timeout again while its handler runs, so while the loop is open a

@@ -13,8 +13,10 @@ void RasterRun(QImage& img, int y, int x0, int x1, Color c, PixelRect* changed) 
     if (x0 >= x1) return;
     QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     const QRgb v = 0xFF000000u | c;
-    while (x0 < x1 && row[x0] == v) ++x0;
-    while (x1 > x0 && row[x1 - 1] == v) --x1;
+    while (x0 < x1 && row[x0] == v)
+        ++x0;
+    while (x1 > x0 && row[x1 - 1] == v)
+        --x1;
     if (x0 == x1) return;
     std::fill(row + x0, row + x1, v);
     if (changed) changed->Unite(x0, y, x1, y + 1);
@@ -31,8 +33,10 @@ void RasterCopy(QImage& dst, int dx, int dy, int w, int h, const QImage& src, in
         if (x0 >= x1) continue;
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(fy)) + sx;
         QRgb* to = reinterpret_cast<QRgb*>(dst.scanLine(ty)) + dx;
-        while (x0 < x1 && from[x0] == to[x0]) ++x0;
-        while (x1 > x0 && from[x1 - 1] == to[x1 - 1]) --x1;
+        while (x0 < x1 && from[x0] == to[x0])
+            ++x0;
+        while (x1 > x0 && from[x1 - 1] == to[x1 - 1])
+            --x1;
         if (x0 == x1) continue;
         std::copy(from + x0, from + x1, to + x0);
         if (changed) changed->Unite(dx + x0, ty, dx + x1, ty + 1);

@@ -24,10 +24,16 @@ Canvas::Canvas(int width, int height, Color back)
     MarkAllDirty();
 }
 
-Canvas::~Canvas() { --live_; }
+Canvas::~Canvas() {
+    --live_;
+}
 
-int Canvas::ImageWidth() const { return image_->width(); }
-int Canvas::ImageHeight() const { return image_->height(); }
+int Canvas::ImageWidth() const {
+    return image_->width();
+}
+int Canvas::ImageHeight() const {
+    return image_->height();
+}
 
 void Canvas::EnsureSize(int width, int height) {
     if (width <= image_->width() && height <= image_->height()) return;
@@ -43,7 +49,8 @@ void Canvas::SetBackColor(Color c) {
     ++generation_;
     back_ = c;
     // Cleared row by row, so that only the pixels that take a new colour count as changed.
-    for (int y = 0; y < image_->height(); ++y) RasterRun(*image_, y, 0, image_->width(), c, dirty_.Target());
+    for (int y = 0; y < image_->height(); ++y)
+        RasterRun(*image_, y, 0, image_->width(), c, dirty_.Target());
 }
 
 void Canvas::SetFont(const std::string& face, double points, bool bold) {
@@ -57,7 +64,9 @@ void Canvas::SetFont(const std::string& face, double points, bool bold) {
     fontAscent_ = int(std::floor(QFontMetricsF(*font_).ascent()));
 }
 
-void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+void Canvas::Line(double x1, double y1, double x2, double y2) {
+    Line(x1, y1, x2, y2, ForeColor);
+}
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
     ++generation_;
@@ -85,7 +94,8 @@ void Canvas::Print(const std::string& text) {
     if (!printCache_) printCache_ = std::make_unique<TextInkCache>();
     const TextInk& c = printCache_->Of(*font_, fontKey_, fontAscent_, text);
     // Only the glyphs' pixels are painted; the background between them stays as it was.
-    for (const Span& s : c.ink) RasterRun(*image_, y + s.y, x + s.x0, x + s.x1, ForeColor, dirty_.Target());
+    for (const Span& s : c.ink)
+        RasterRun(*image_, y + s.y, x + s.x0, x + s.x1, ForeColor, dirty_.Target());
     CurrentY = y + c.lineHeight;
 }
 
@@ -102,8 +112,12 @@ void Canvas::SetPicture(const QImage& picture) {
     MarkAllDirty();
 }
 
-Color Canvas::Point(int x, int y) const { return RasterPixel(*image_, x, y); }
-const QImage& Canvas::Image() const { return *image_; }
+Color Canvas::Point(int x, int y) const {
+    return RasterPixel(*image_, x, y);
+}
+const QImage& Canvas::Image() const {
+    return *image_;
+}
 QImage& Canvas::Image() {
     ++generation_;
     return *image_;
@@ -116,6 +130,8 @@ PixelRect Canvas::TakeDirty() {
     return dirty_.Take(image_->width(), image_->height());
 }
 
-void Canvas::MarkAllDirty() { dirty_.All(image_->width(), image_->height()); }
+void Canvas::MarkAllDirty() {
+    dirty_.All(image_->width(), image_->height());
+}
 
 } // namespace platform

@@ -19,7 +19,7 @@ namespace platform {
 class TextInkCache;
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Color back);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -76,7 +76,7 @@ public:
     // How many canvases (backing images) exist, for the soak tests.
     static long Live() { return live_; }
 
-private:
+  private:
     void MarkAllDirty();
 
     std::unique_ptr<QImage> image_;

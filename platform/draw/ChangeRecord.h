@@ -6,7 +6,7 @@
 namespace platform {
 
 class ChangeRecord {
-public:
+  public:
     // Where the primitives record the pixels they change.
     PixelRect* Target() { return &changed_; }
     // Counts the whole image of w x h pixels as changed.
@@ -15,7 +15,7 @@ public:
     // starts afresh.
     PixelRect Take(int w, int h);
 
-private:
+  private:
     PixelRect changed_;
 };
 

@@ -10,9 +10,15 @@ using Color = std::uint32_t;
 constexpr Color RGB(int r, int g, int b) {
     return (Color(r & 0xFF) << 16) | (Color(g & 0xFF) << 8) | Color(b & 0xFF);
 }
-constexpr int RedOf(Color c) { return int((c >> 16) & 0xFF); }
-constexpr int GreenOf(Color c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(Color c) { return int(c & 0xFF); }
+constexpr int RedOf(Color c) {
+    return int((c >> 16) & 0xFF);
+}
+constexpr int GreenOf(Color c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(Color c) {
+    return int(c & 0xFF);
+}
 
 constexpr Color vbBlack = RGB(0, 0, 0);
 constexpr Color vbWhite = RGB(255, 255, 255);

@@ -19,6 +19,7 @@ int PixelOf(double v);
 // before.
 
 // A straight line from (x1, y1) to (x2, y2), both end pixels included.
-void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c, PixelRect* changed = nullptr);
+void RasterLine(QImage& img, double x1, double y1, double x2, double y2, Color c,
+                PixelRect* changed = nullptr);
 
 } // namespace platform

@@ -10,7 +10,8 @@ bool Region::Contains(int x, int y) const {
 
 PixelRect Region::Bounds() const {
     PixelRect r;
-    for (const Span& s : spans_) r.Unite(s.x0, s.y, s.x1, s.y + 1);
+    for (const Span& s : spans_)
+        r.Unite(s.x0, s.y, s.x1, s.y + 1);
     return r;
 }
 

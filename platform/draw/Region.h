@@ -9,7 +9,7 @@
 namespace platform {
 
 class Region {
-public:
+  public:
     Region() { ++live_; }
     explicit Region(std::vector<Span> spans) : spans_(std::move(spans)) { ++live_; }
     Region(const Region& o) : spans_(o.spans_) { ++live_; }
@@ -27,7 +27,7 @@ public:
 
     static long Live() { return live_; }
 
-private:
+  private:
     std::vector<Span> spans_;
     static inline long live_ = 0;
 };

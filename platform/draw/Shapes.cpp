@@ -46,11 +46,12 @@ void RasterFillBox(QImage& img, double x1, double y1, double x2, double y2, Colo
     int l = PixelOf(x1), t = PixelOf(y1), r = PixelOf(x2), b = PixelOf(y2);
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    for (int y = t; y <= b; ++y) RasterRun(img, y, l, r + 1, c, changed);
+    for (int y = t; y <= b; ++y)
+        RasterRun(img, y, l, r + 1, c, changed);
 }
 
-void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled, Color fill,
-                     PixelRect* changed) {
+void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled,
+                     Color fill, PixelRect* changed) {
     const std::vector<Span> spans = RoundRectSpans(l, t, r, b, w, h);
     if (spans.empty()) return;
     // A pixel of the shape is on the outline when one of its four neighbours is outside.

@@ -18,7 +18,7 @@ void RasterFillBox(QImage& img, double x1, double y1, double x2, double y2, Colo
 
 // A rounded rectangle [l, r) x [t, b) with a one-pixel outline in `pen`, its inside filled
 // with `fill` unless `filled` is false.
-void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled, Color fill,
-                     PixelRect* changed = nullptr);
+void RasterRoundRect(QImage& img, int l, int t, int r, int b, int w, int h, Color pen, bool filled,
+                     Color fill, PixelRect* changed = nullptr);
 
 } // namespace platform

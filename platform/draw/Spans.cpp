@@ -45,8 +45,10 @@ std::vector<Span> RoundRectSpans(int l, int t, int r, int b, int w, int h) {
     for (int y = t; y < b; ++y) {
         const double py = y + 0.5;
         double dy = 0.0;
-        if (py < t + bb) dy = (t + bb) - py;
-        else if (py > b - bb) dy = py - (b - bb);
+        if (py < t + bb)
+            dy = (t + bb) - py;
+        else if (py > b - bb)
+            dy = py - (b - bb);
         int x0 = l, x1 = r;
         if (dy > 0.0) {
             double hw = HalfWidth(a, bb, dy);

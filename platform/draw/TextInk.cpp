@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t MaxCachedTexts = 256;
 }
 
-const TextInk& TextInkCache::Of(const QFont& font, const std::string& fontKey, int ascent, const std::string& text) {
+const TextInk& TextInkCache::Of(const QFont& font, const std::string& fontKey, int ascent,
+                                const std::string& text) {
     key_.assign(fontKey).append(1, '\x1f').append(text);
     auto it = byKey_.find(key_);
     if (it == byKey_.end()) {
@@ -48,7 +49,8 @@ TextInk RenderTextInk(const QFont& font, int ascent, const std::string& text) {
                 continue;
             }
             int end = xx;
-            while (end < w && (row[end] & 0xFFFFFF) != 0) ++end;
+            while (end < w && (row[end] & 0xFFFFFF) != 0)
+                ++end;
             c.ink.push_back({yy - pad, xx - pad, end - pad});
             xx = end;
         }

@@ -24,11 +24,11 @@ TextInk RenderTextInk(const QFont& font, int ascent, const std::string& text);
 // The ink of texts already printed, by text and font: the digital face prints the same date
 // twenty times a second, and every page of the calendar the same day numbers.
 class TextInkCache {
-public:
+  public:
     // The ink of the text in the font whose key is `fontKey`, rendered at the first asking.
     const TextInk& Of(const QFont& font, const std::string& fontKey, int ascent, const std::string& text);
 
-private:
+  private:
     std::unordered_map<std::string, TextInk> byKey_;
     std::string key_; // reused, so that a lookup allocates nothing once it has grown
 };

@@ -23,7 +23,9 @@ int ButtonsOf(Qt::MouseButtons b) {
     return v;
 }
 
-int ButtonOf(Qt::MouseButton b) { return ButtonsOf(Qt::MouseButtons(b)); }
+int ButtonOf(Qt::MouseButton b) {
+    return ButtonsOf(Qt::MouseButtons(b));
+}
 
 } // namespace
 

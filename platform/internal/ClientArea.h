@@ -14,12 +14,12 @@ class Container;
 
 // The client area of a form or a picture area: paints its canvas and passes mouse events on.
 class ClientArea : public QWidget {
-public:
+  public:
     ClientArea(QWidget* parent, Canvas& canvas, Container& owner);
     std::function<void(int, double, double)> down, move;
     std::function<void()> dbl;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     // Positions are measured from where the client area was last placed, so the drag rule
     // sees the same arithmetic however late the window system carries out a move.
@@ -28,7 +28,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     Canvas& canvas_;
     Container& owner_;
 };

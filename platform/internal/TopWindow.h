@@ -14,26 +14,26 @@ namespace platform {
 class Form;
 
 class TopWindow : public QWidget {
-public:
+  public:
     TopWindow(Qt::WindowFlags flags, Form& form) : QWidget(nullptr, flags), form_(form) {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
-private:
+  private:
     Form& form_;
 };
 
 // Calls back once, at the first exposure of the window it watches, then goes away.
 class PlacementWatcher : public QObject {
-public:
+  public:
     PlacementWatcher(QObject* parent, std::function<void()> placed);
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     std::function<void()> placed_;
 };
 

@@ -12,9 +12,10 @@ namespace platform {
 // Direct pixel access to one image, clipped to its bounds: the image is detached once, not
 // for every pixel.
 class PixelWriter {
-public:
+  public:
     PixelWriter(QImage& img, PixelRect* changed)
-        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()), changed_(changed) {}
+        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()),
+          changed_(changed) {}
     void Put(int x, int y, Color c) {
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
         QRgb& p = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_)[x];
@@ -24,7 +25,7 @@ public:
         if (changed_) changed_->Unite(x, y, x + 1, y + 1);
     }
 
-private:
+  private:
     uchar* bits_;
     qsizetype stride_;
     int w_, h_;
