@@ -145,6 +145,7 @@ void Form::ApplyGeometry() {
 void Form::SetCaption(const std::string& text) {
     if (text == caption_) return;
     caption_ = text;
+    if (SetTitleDirectly(native_->window.get(), text)) return;
     native_->window->setWindowTitle(QString::fromStdString(text));
 }
 

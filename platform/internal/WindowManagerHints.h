@@ -4,6 +4,7 @@
 // (_MOTIF_WM_HINTS functions, _NET_WM_STATE, WM_TRANSIENT_FOR); on a platform without X (the
 // offscreen one of the tests) only the watching of the window state remains.
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -27,5 +28,12 @@ void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> m
 // window it belongs to (the box open below it, else the shown window that is active, else any
 // shown window of the program), and brought back at once if the window manager minimises it.
 void ApplyBoxHints(QWidget* box);
+
+// Sets a window's title on X11 straight through the connection, as _NET_WM_NAME and WM_NAME;
+// false when it cannot (no X, no native window yet, a title that is not plain ASCII), and the
+// toolkit's own way must be taken. The clock's caption changes every second for as long as the
+// program runs, and the toolkit also sends WM_NAME through the X library, which keeps a record
+// of every such request that nothing ever reads back: some bytes of heap a second, for ever.
+bool SetTitleDirectly(QWidget* window, const std::string& title);
 
 } // namespace platform

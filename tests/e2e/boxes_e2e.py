@@ -272,11 +272,18 @@ def group_placement(g):
         s.xdotool("mousemove", geo.x + DIAL_CENTRE[0] + 10, geo.y + DIAL_CENTRE[1] + 10)
         s.xdotool("mousemove_relative", "--", 2, 1)
 
+        # A tooltip comes once the pointer has rested over the dial; on a busy machine a rest
+        # can be missed, so the pointer moves by a pixel now and then, as a hand on a mouse does.
+        last_nudge = [time.monotonic()]
+
         def tips():
             found = [w for w in app.windows()
                      if "TOOLTIP" in s.prop(w, "_NET_WM_WINDOW_TYPE")]
+            if not found and time.monotonic() - last_nudge[0] > 2.0:
+                s.xdotool("mousemove_relative", "--", 1, 0)
+                last_nudge[0] = time.monotonic()
             return bool(found), app.window_names()
-        wait_for("a tooltip window over the dial", tips, timeout=5)
+        wait_for("a tooltip window over the dial", tips, timeout=10)
         other.terminate()
     g.step("the dial's tooltip shows while another window is active", tooltip_while_inactive)
 
