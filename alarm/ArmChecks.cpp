@@ -34,7 +34,9 @@ class TypedValues {
 
 // The days of a month of a typed year, by the calendar's own rule; the year stays a double.
 // The month check has put the month in 1..12.
-int TypedMonthDays(double year, double month) { return DaysInMonth(year, int(month)); }
+int TypedMonthDays(double year, double month) {
+    return DaysInMonth(year, int(month));
+}
 
 ArmResult Refuse(const char* message, int flags) {
     ArmResult r;

@@ -25,7 +25,8 @@ const FontSpec HeaderFont{GothicFace, 12, true};
 const FontSpec DefaultFont{};
 
 std::unique_ptr<TextBox> MakeText(Container& parent, int l, int t, int w, int h, const char* tip) {
-    auto box = std::make_unique<TextBox>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w), TwipsToPixels(h));
+    auto box = std::make_unique<TextBox>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w),
+                                         TwipsToPixels(h));
     box->SetFont(DefaultFont);
     box->SetToolTip(tip);
     box->SetMaxLength(0);
@@ -33,7 +34,8 @@ std::unique_ptr<TextBox> MakeText(Container& parent, int l, int t, int w, int h,
 }
 
 std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* caption) {
-    auto label = std::make_unique<Label>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(255), TwipsToPixels(255), caption);
+    auto label = std::make_unique<Label>(parent, TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(255),
+                                         TwipsToPixels(255), caption);
     label->SetFont(UnitFont);
     return label;
 }
@@ -43,7 +45,8 @@ std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* cap
 Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     SetCaption("お知らせ機能設定");
 
-    Label6[0] = std::make_unique<Label>(*this, TwipsToPixels(0), TwipsToPixels(45), TwipsToPixels(3375), TwipsToPixels(255), "");
+    Label6[0] = std::make_unique<Label>(*this, TwipsToPixels(0), TwipsToPixels(45), TwipsToPixels(3375),
+                                        TwipsToPixels(255), "");
     Label6[0]->SetFont(HeaderFont);
     Text1 = MakeText(*this, 600, 360, 495, 270, "年 を入力");
     Label1 = MakeUnit(*this, 1200, 360, "年");
@@ -55,11 +58,12 @@ Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     Label4 = MakeUnit(*this, 2160, 960, "時");
     Text5 = MakeText(*this, 2640, 960, 375, 270, "分を入力");
     Label5 = MakeUnit(*this, 3120, 960, "分");
-    Command1 =
-        std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1320), TwipsToPixels(3375), TwipsToPixels(375), "この時間に知らせる");
+    Command1 = std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1320),
+                                               TwipsToPixels(3375), TwipsToPixels(375), "この時間に知らせる");
     Command1->SetFont(DefaultFont);
     Command1->OnClick = [this] { Command1_Click(); };
-    Command2 = std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1800), TwipsToPixels(3375), TwipsToPixels(375), "確認終了");
+    Command2 = std::make_unique<CommandButton>(*this, TwipsToPixels(0), TwipsToPixels(1800),
+                                               TwipsToPixels(3375), TwipsToPixels(375), "確認終了");
     Command2->SetFont(DefaultFont);
     Command2->SetVisible(false);
     Command2->OnClick = [this] { Command2_Click(); };

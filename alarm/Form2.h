@@ -4,11 +4,11 @@
 // check view. The window is built afresh at every opening and destroyed when closed.
 #include "app/Shell.h"
 #include "platform/CommandButton.h"
+#include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/TextBox.h"
 #include "platform/Timer.h"
-#include "platform/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -25,9 +25,15 @@ void Program::Start() {
     form1_->Form_Load();
 }
 
-double Program::Form1Left() { return form1_->Left(); }
-void Program::ShowForm1() { form1_->Show(); }
-void Program::Form1MostFront() { form1_->MostFront(); }
+double Program::Form1Left() {
+    return form1_->Left();
+}
+void Program::ShowForm1() {
+    form1_->Show();
+}
+void Program::Form1MostFront() {
+    form1_->MostFront();
+}
 
 void Program::OpenForm2() {
     CollectUnloaded();

@@ -12,7 +12,7 @@ class Form2;
 class Form3;
 
 class Program : public Shell {
-public:
+  public:
     explicit Program(platform::Platform& env);
     ~Program() override;
     Program(const Program&) = delete;
@@ -41,7 +41,7 @@ public:
     // Destroys the windows that were unloaded; runs by itself after their handlers return.
     void CollectUnloaded();
 
-private:
+  private:
     void ScheduleCollect();
 
     platform::Platform& env_;

@@ -7,7 +7,7 @@
 #include <string>
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
 
     virtual Module1& M() = 0;

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     qInstallMessageHandler(before);
     heldMessages = nullptr;
-    for (const QString& m : held) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
+    for (const QString& m : held)
+        std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
     platform::QtPlatform env;
     int code = 0;
     {

@@ -1,9 +1,9 @@
 // What one clock tick costs: the face's drawing sequence alone, and the whole tick with its
 // refresh and alarm check, in each face.
+#include "TestPlatform.h"
 #include "alarm/AlarmCheck.h"
 #include "app/Program.h"
 #include "clock/Form1.h"
-#include "TestPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,10 @@ void BM_TickSequence(benchmark::State& state, bool digital) {
         // Alternate seconds so that the erasing half of the analog sequence runs too.
         r.env.Advance(500);
         r.program.M().NowSecond = std::int16_t(r.env.Now().second);
-        if (digital) w.DigitalTick();
-        else w.AnalogTick();
+        if (digital)
+            w.DigitalTick();
+        else
+            w.AnalogTick();
         benchmark::ClobberMemory();
     }
 }

@@ -1,9 +1,9 @@
 // What the calendar's drawing and buttons and the alarm window's arm button cost.
+#include "TestPlatform.h"
 #include "alarm/Form2.h"
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
-#include "TestPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,8 +38,10 @@ void BM_CalendarPaging(benchmark::State& state) {
     bool forward = true;
     for (auto _ : state) {
         // Back and forth, so that every click draws another month.
-        if (forward) cal.Command3_Click();
-        else cal.Command2_Click();
+        if (forward)
+            cal.Command3_Click();
+        else
+            cal.Command2_Click();
         forward = !forward;
         benchmark::ClobberMemory();
     }

@@ -8,7 +8,9 @@ void Form3::FillMonthDays() {
         MonthDays[m] = CommonMonthDays(m);
 }
 
-bool Form3::IsLeapYear(double y) { return ::IsLeapYear(y); }
+bool Form3::IsLeapYear(double y) {
+    return ::IsLeapYear(y);
+}
 
 int Form3::Nisuu_Kei() const {
     int count = 0;

@@ -28,7 +28,8 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     SetIcon(assets::IconCalendar);
 
     // The drawing area covers the client area and holds every other control.
-    Picture1 = std::make_unique<PictureBox>(*this, *this, 0, 0, TwipsToPixels(3375), TwipsToPixels(3135), vbWhite);
+    Picture1 =
+        std::make_unique<PictureBox>(*this, *this, 0, 0, TwipsToPixels(3375), TwipsToPixels(3135), vbWhite);
     Canvas& c = Picture1->Surface();
     c.ForeColor = vbBlack;
     c.FillSolid = true;
@@ -36,27 +37,35 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     c.SetFont(BoxFont.face, BoxFont.points, BoxFont.bold);
     Picture1->OnMouseMove = [this](int b, double x, double y) { MS_Move(b, x, y); };
 
-    Text1 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(360), TwipsToPixels(240), TwipsToPixels(645), TwipsToPixels(330));
+    Text1 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(360), TwipsToPixels(240), TwipsToPixels(645),
+                                      TwipsToPixels(330));
     Text1->SetFont(BoxFont);
-    Label1 = std::make_unique<Label>(*Picture1, TwipsToPixels(1080), TwipsToPixels(285), TwipsToPixels(255), TwipsToPixels(255), "年");
+    Label1 = std::make_unique<Label>(*Picture1, TwipsToPixels(1080), TwipsToPixels(285), TwipsToPixels(255),
+                                     TwipsToPixels(255), "年");
     Label1->SetFont(LabelFont);
     Label1->SetBackColor(vbWhite);
-    Text2 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(1440), TwipsToPixels(240), TwipsToPixels(450), TwipsToPixels(330));
+    Text2 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(1440), TwipsToPixels(240), TwipsToPixels(450),
+                                      TwipsToPixels(330));
     Text2->SetFont(BoxFont);
-    Label2 = std::make_unique<Label>(*Picture1, TwipsToPixels(1920), TwipsToPixels(285), TwipsToPixels(255), TwipsToPixels(255), "月");
+    Label2 = std::make_unique<Label>(*Picture1, TwipsToPixels(1920), TwipsToPixels(285), TwipsToPixels(255),
+                                     TwipsToPixels(255), "月");
     Label2->SetFont(LabelFont);
     Label2->SetBackColor(vbWhite);
 
-    Command2 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(150), TwipsToPixels(240), TwipsToPixels(270), "");
+    Command2 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(150),
+                                               TwipsToPixels(240), TwipsToPixels(270), "");
     Command2->SetPicture(assets::PicturePrev);
     Command2->OnClick = [this] { Command2_Click(); };
-    Command3 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2520), TwipsToPixels(150), TwipsToPixels(240), TwipsToPixels(270), "");
+    Command3 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2520), TwipsToPixels(150),
+                                               TwipsToPixels(240), TwipsToPixels(270), "");
     Command3->SetPicture(assets::PictureNext);
     Command3->OnClick = [this] { Command3_Click(); };
-    Command1 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(420), TwipsToPixels(480), TwipsToPixels(270), "");
+    Command1 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(420),
+                                               TwipsToPixels(480), TwipsToPixels(270), "");
     Command1->SetPicture(assets::PictureGo);
     Command1->OnClick = [this] { Command1_Click(); };
-    Command4 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2880), TwipsToPixels(240), TwipsToPixels(210), TwipsToPixels(195), "");
+    Command4 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2880), TwipsToPixels(240),
+                                               TwipsToPixels(210), TwipsToPixels(195), "");
     Command4->SetPicture(assets::PictureClose);
     Command4->OnClick = [this] { Command4_Click(); };
 }

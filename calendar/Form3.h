@@ -4,10 +4,10 @@
 // and to jump to the typed month, and a close button that brings the clock back.
 #include "app/Shell.h"
 #include "platform/CommandButton.h"
-#include "platform/Label.h"
-#include "platform/TextBox.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/TextBox.h"
 
 #include <memory>
 #include <string>

@@ -13,7 +13,8 @@ void Form1::mnuDigi_Click() {
     DispMode = 2;
     AnClock->SetVisible(false);
     const auto [ox, oy] = FrameOffset();
-    SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + DigiFaceW, oy + DigiFaceH, DigiRound, DigiRound), true);
+    SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + DigiFaceW, oy + DigiFaceH, DigiRound, DigiRound),
+                 true);
     SetBackColor(vbWhite);
     DigiEdgeDraw();
     SetPosition();

@@ -60,7 +60,9 @@ int Form1::Reduce12(int h) {
     return h;
 }
 
-int Form1::HourIndex(int h12, int m) { return int(std::floor(5 * h12 + m / 12.0)); }
+int Form1::HourIndex(int h12, int m) {
+    return int(std::floor(5 * h12 + m / 12.0));
+}
 
 std::string Form1::CaptionOf(int h, int m, int s) {
     auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
@@ -118,7 +120,8 @@ void Form1::Form_Load() {
     DigiEdgeColor = EdgePalette[1];
     AnEdgeColor = EdgePalette[6];
 
-    for (int i = 1; i <= 4; ++i) m_.AL_Flag[i] = 0;
+    for (int i = 1; i <= 4; ++i)
+        m_.AL_Flag[i] = 0;
 
     Timer1->SetInterval(50);
 
@@ -214,9 +217,13 @@ void Form1::Form_MouseDown(int button, double, double) {
     if (button == vbRightButton) mnuMenu->PopupAtPointer();
 }
 
-void Form1::Form_MouseMove(int button, double x, double y) { MS_Move(button, x, y); }
+void Form1::Form_MouseMove(int button, double x, double y) {
+    MS_Move(button, x, y);
+}
 
-void Form1::mnuSetPos_Click() { SetPosition(); }
+void Form1::mnuSetPos_Click() {
+    SetPosition();
+}
 
 void Form1::mnuCal_Click() {
     Hide();
@@ -228,9 +235,13 @@ void Form1::mnuTimer_Click() {
     shell_.OpenForm2();
 }
 
-void Form1::mnuEnd_Click() { Form_Unload(); }
+void Form1::mnuEnd_Click() {
+    Form_Unload();
+}
 
-void Form1::Form_QueryClose() { Form_Unload(); }
+void Form1::Form_QueryClose() {
+    Form_Unload();
+}
 
 void Form1::Form_Unload() {
     // A second close request while the farewell box is open asks nothing more.

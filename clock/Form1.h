@@ -2,16 +2,16 @@
 // The clock's main window: start-up, the 50 ms tick, the dial point table, the analog and
 // digital faces, the window's shape and place, the drag, the pop-up menu and the end.
 #include "app/Shell.h"
-#include "platform/Menu.h"
-#include "platform/Timer.h"
 #include "platform/Form.h"
+#include "platform/Menu.h"
 #include "platform/PictureBox.h"
+#include "platform/Timer.h"
 
 #include <memory>
 #include <string>
 
 class Form1 : public platform::Form {
-public:
+  public:
     explicit Form1(Shell& shell);
     ~Form1() override;
 
@@ -85,7 +85,7 @@ public:
 
     Shell& shell() { return shell_; }
 
-private:
+  private:
     void BuildMenu();
     void ShapeAnalog();
     void HandLine(int k, double d, platform::Color c);

@@ -1,12 +1,12 @@
 #include "Form.h"
 
 #include "PictureBox.h"
-#include "internal/PngFile.h"
 #include "Twips.h"
 #include "WinApi.h"
-#include "internal/WindowManagerHints.h"
 #include "internal/ClientArea.h"
+#include "internal/PngFile.h"
 #include "internal/TopWindow.h"
+#include "internal/WindowManagerHints.h"
 
 #include <QIcon>
 #include <QRegion>
@@ -22,7 +22,8 @@ namespace {
 
 QRegion ToQRegion(const Region& r) {
     QRegion q;
-    for (const Span& s : r.Spans()) q += QRect(s.x0, s.y, s.x1 - s.x0, 1);
+    for (const Span& s : r.Spans())
+        q += QRect(s.x0, s.y, s.x1 - s.x0, 1);
     return q;
 }
 
@@ -104,7 +105,9 @@ int Form::ClientOriginY() const {
     if (style_.shaped) return FrameOffset().oy;
     return ToolFrame + ToolCaption + (style_.menuBar ? ToolMenuRow : 0);
 }
-int Form::ClientWidthPx() const { return std::max(0, TwipsToPixels(width_) - ClientOriginX() - ToolFrame); }
+int Form::ClientWidthPx() const {
+    return std::max(0, TwipsToPixels(width_) - ClientOriginX() - ToolFrame);
+}
 int Form::ClientHeightPx() const {
     const int bottom = style_.shaped ? GetSystemMetrics(SM_CYDLGFRAME) : ToolFrame;
     return std::max(0, TwipsToPixels(height_) - ClientOriginY() - bottom);
@@ -149,7 +152,9 @@ void Form::SetCaption(const std::string& text) {
     native_->window->setWindowTitle(QString::fromStdString(text));
 }
 
-void Form::SetIcon(const std::string& resource) { native_->window->setWindowIcon(SharedIcon(resource)); }
+void Form::SetIcon(const std::string& resource) {
+    native_->window->setWindowIcon(SharedIcon(resource));
+}
 
 void Form::Show() {
     visible_ = true;
@@ -188,11 +193,16 @@ void Form::SyncVisibility() {
 void Form::Refresh() {
     const PixelRect d = surface_.TakeDirty();
     if (!d.Empty()) native_->client->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
-    for (PictureBox* p : pictures_) p->Refresh();
+    for (PictureBox* p : pictures_)
+        p->Refresh();
 }
 
-QWidget* Form::ClientWidget() { return native_->client; }
-QWidget* Form::NativeWindow() { return native_->window.get(); }
+QWidget* Form::ClientWidget() {
+    return native_->client;
+}
+QWidget* Form::NativeWindow() {
+    return native_->window.get();
+}
 
 double Form::ScreenClientX() const {
     return TwipsToPixels(left_) + (style_.shaped ? ClientOriginX() : 0);
@@ -201,8 +211,12 @@ double Form::ScreenClientY() const {
     return TwipsToPixels(top_) + (style_.shaped ? ClientOriginY() : 0);
 }
 
-void Form::AddPicture(PictureBox* p) { pictures_.push_back(p); }
-void Form::RemovePicture(PictureBox* p) { pictures_.erase(std::remove(pictures_.begin(), pictures_.end(), p), pictures_.end()); }
+void Form::AddPicture(PictureBox* p) {
+    pictures_.push_back(p);
+}
+void Form::RemovePicture(PictureBox* p) {
+    pictures_.erase(std::remove(pictures_.begin(), pictures_.end(), p), pictures_.end());
+}
 
 void Form::ApplyRegion(Region r, bool redraw) {
     region_ = std::move(r);

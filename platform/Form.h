@@ -37,7 +37,7 @@ struct FormStyle {
 };
 
 class Form : public Container {
-public:
+  public:
     Form(Platform& env, FormStyle style);
     ~Form() override;
     Form(const Form&) = delete;
@@ -104,7 +104,7 @@ public:
 
     static long Live() { return live_; }
 
-private:
+  private:
     // The layer's own classes and calls that reach the native side.
     friend class PictureBox;
     friend class MenuBar;

@@ -60,8 +60,10 @@ std::optional<double> ReadNumber(const std::string& utf8) {
         ascii.push_back(c);
     }
     std::size_t p = 0, e = ascii.size();
-    while (p < e && ascii[p] == ' ') ++p;
-    while (e > p && ascii[e - 1] == ' ') --e;
+    while (p < e && ascii[p] == ' ')
+        ++p;
+    while (e > p && ascii[e - 1] == ' ')
+        --e;
     bool negative = false;
     if (p < e && (ascii[p] == '+' || ascii[p] == '-')) {
         negative = ascii[p] == '-';
@@ -70,9 +72,12 @@ std::optional<double> ReadNumber(const std::string& utf8) {
     // What remains must be digits with at most one point, and at least one digit.
     std::size_t digits = 0, points = 0;
     for (std::size_t k = p; k < e; ++k) {
-        if (ascii[k] >= '0' && ascii[k] <= '9') ++digits;
-        else if (ascii[k] == '.') ++points;
-        else return std::nullopt;
+        if (ascii[k] >= '0' && ascii[k] <= '9')
+            ++digits;
+        else if (ascii[k] == '.')
+            ++points;
+        else
+            return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
     double v = 0;

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-void Platform::RegisterTimer(Timer* t) { timers_.push_back(t); }
-void Platform::UnregisterTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+void Platform::RegisterTimer(Timer* t) {
+    timers_.push_back(t);
+}
+void Platform::UnregisterTimer(Timer* t) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
 
 Platform::TwipsRect Platform::PrimaryScreenTwips() {
     const ScreenRect s = PrimaryScreenPx();
@@ -21,7 +25,8 @@ NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
     // a box opened by a click inside a box that a tick opened finds the cadence kept already.
     for (Timer* t : env_.Timers())
         if (!t->Deliverable()) held_.push_back(t);
-    for (Timer* t : held_) t->BeginNestedLoop();
+    for (Timer* t : held_)
+        t->BeginNestedLoop();
 }
 
 NestedLoopScope::~NestedLoopScope() {

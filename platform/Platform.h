@@ -41,7 +41,7 @@ struct ScreenRect {
 class Timer;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The local date and time, read once.
@@ -74,7 +74,7 @@ public:
     // Timers register themselves so that a test can fire every enabled one.
     const std::vector<Timer*>& Timers() const { return timers_; }
 
-private:
+  private:
     friend class Timer;
     void RegisterTimer(Timer* t);
     void UnregisterTimer(Timer* t);
@@ -86,13 +86,13 @@ private:
 // was opened inside a tick) keeps its cadence through a stand-in until the box has closed.
 // Boxes opened from a click need none: their timers' timeouts come as always.
 class NestedLoopScope {
-public:
+  public:
     explicit NestedLoopScope(Platform& env);
     ~NestedLoopScope();
     NestedLoopScope(const NestedLoopScope&) = delete;
     NestedLoopScope& operator=(const NestedLoopScope&) = delete;
 
-private:
+  private:
     Platform& env_;
     std::vector<Timer*> held_;
 };

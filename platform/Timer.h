@@ -23,7 +23,6 @@ class Timer {
     void Fire();
     std::function<void()> OnTimer;
 
-    bool InHandler() const { return handlerDepth_ > 0; }
     // Whether a tick can be delivered now: no handler of this timer is running, or each
     // running one has a nested loop with its stand-in open inside it.
     bool Deliverable() const { return standIns_ >= handlerDepth_; }

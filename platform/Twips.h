@@ -7,6 +7,8 @@ namespace platform {
 
 constexpr int TwipsPerPixel = 15;
 
-inline int TwipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+inline int TwipsToPixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
 
 } // namespace platform

@@ -17,7 +17,8 @@ int GetSystemMetrics(int metric) {
 }
 
 FrameOrigin FrameOffset() {
-    return {GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+    return {GetSystemMetrics(SM_CXDLGFRAME),
+            GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION)};
 }
 
 Region CreateEllipticRgn(int left, int top, int right, int bottom) {

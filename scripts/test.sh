@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the clock, its tests and benchmarks, and runs every test:
+# Installs what is missing, checks that the C++ files follow .clang-format, builds the clock,
+# its tests and benchmarks, and runs every test:
 # the normal build, then the offscreen tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, halting on the first report, then a bounded fuzz run. The three
 # configurations are the presets test, sanitize and fuzz of CMakePresets.json.
@@ -7,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velmo_install_missing "${velmo_packages_build[@]}" "${velmo_packages_test[@]}"
+
+echo "== format"
+./scripts/check-format.sh
 jobs="${VELMO_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 

@@ -27,9 +27,15 @@ TEST_F(Analog, HandPoints) {
         int row;
         double div, x, y;
     } cases[] = {
-        {0, 1.2, 49, 24},          {0, 1.0, 49, 19},       {0, 1.4, 49, 27.5714},
-        {15, 1.4, 70.4286, 49},    {32, 1.4, 44.7143, 70.4286}, {7, 1.2, 64.8333, 31.5},
-        {7, 1.4, 62.5714, 34},     {30, 1.0, 49, 80},      {45, 1.2, 24, 49},
+        {0, 1.2, 49, 24},
+        {0, 1.0, 49, 19},
+        {0, 1.4, 49, 27.5714},
+        {15, 1.4, 70.4286, 49},
+        {32, 1.4, 44.7143, 70.4286},
+        {7, 1.2, 64.8333, 31.5},
+        {7, 1.4, 62.5714, 34},
+        {30, 1.0, 49, 80},
+        {45, 1.2, 24, 49},
     };
     for (const auto& c : cases) {
         const Form1::HandPt p = w.HandPoint(c.row, c.div);
@@ -52,7 +58,8 @@ TEST_F(Analog, TwelveHoursOfTicksLeaveOnlyTheCurrentHands) {
     // A last tick within the same second draws the three hands in their plain order.
     f.env.Step(10);
     const Form1& w = f.f1();
-    EXPECT_EQ(DifferingPixels(dial().Image(), ExpectedDial(w, f.m().NowSecond, f.m().NowMinute, w.HourIdx)), 0);
+    EXPECT_EQ(DifferingPixels(dial().Image(), ExpectedDial(w, f.m().NowSecond, f.m().NowMinute, w.HourIdx)),
+              0);
 }
 
 TEST_F(Analog, FirstHandsShowTheStartTime) {
@@ -70,7 +77,8 @@ TEST_F(Analog, FirstHandsShowTheStartTime) {
 
 TEST_F(Analog, TheTickIntoElevenErasesTheOldHands) {
     f.StartAt(2001, 9, 15, 9, 59, 58);
-    for (int i = 0; i < 3601; ++i) f.env.Step(1000); // to 10:59:59
+    for (int i = 0; i < 3601; ++i)
+        f.env.Step(1000); // to 10:59:59
     ASSERT_EQ(f.f1().Caption(), "10:59:59");
     EXPECT_EQ(f.m().OldSecond, 59);
     EXPECT_EQ(f.m().OldMinute, 59);
@@ -89,8 +97,8 @@ TEST_F(Analog, DoubleClicksCycleTheRingThroughSixColours) {
     Form1& w = f.f1();
     const Color ring47 = RGB(154, 154, 154);
     EXPECT_EQ(dial().Point(49, 2), ring47); // the picture's own ring until the first double-click
-    const Color order[] = {RGB(0, 0, 255),    RGB(255, 0, 0),   RGB(255, 255, 0), RGB(160, 50, 160),
-                           RGB(255, 0, 255),  RGB(192, 192, 192), RGB(0, 0, 255)};
+    const Color order[] = {RGB(0, 0, 255),   RGB(255, 0, 0),     RGB(255, 255, 0), RGB(160, 50, 160),
+                           RGB(255, 0, 255), RGB(192, 192, 192), RGB(0, 0, 255)};
     QImage before = dial().Image().copy();
     for (Color want : order) {
         w.AnClock->OnDblClick();

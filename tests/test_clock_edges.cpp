@@ -46,7 +46,9 @@ TEST(ClockChanges, FacesAreRightAtTheNextTickAfterTheClockJumps) {
     struct Jump {
         long long ms;
         const char* caption;
-    } jumps[] = {{-3600 * 1000LL, "9:29:40"}, {24 * 3600 * 1000LL, "10:29:40"}, {-(29 * 60 + 12) * 1000LL, "10:00:28"},
+    } jumps[] = {{-3600 * 1000LL, "9:29:40"},
+                 {24 * 3600 * 1000LL, "10:29:40"},
+                 {-(29 * 60 + 12) * 1000LL, "10:00:28"},
                  {7 * 60 * 1000LL + 300, "10:36:40"}};
     for (const Jump& j : jumps) {
         for (bool digital : {false, true}) {
@@ -73,7 +75,8 @@ TEST(ClockChanges, LateTicksSkipSecondsWithoutStrayHands) {
     f.StartAt(2001, 9, 15, 8, 59, 0);
     // Ticks arriving 50 ms to 1.9 s apart, as on a loaded or suspended machine.
     const long long gaps[] = {50, 350, 900, 1900, 50, 750, 1250};
-    for (int i = 0; i < 700; ++i) f.env.Step(gaps[i % 7]);
+    for (int i = 0; i < 700; ++i)
+        f.env.Step(gaps[i % 7]);
     f.env.Step(1);
     EXPECT_EQ(DifferingPixels(f.f1().AnClock->Surface().Image(),
                               ExpectedDial(f.f1(), f.m().NowSecond, f.m().NowMinute, f.f1().HourIdx)),

@@ -25,18 +25,16 @@ TEST_P(TickTimes, CaptionTwelveHourValueAndHourIndex) {
     EXPECT_EQ(f.f1().HourIdx, c.hourIdx);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, TickTimes,
-                         ::testing::Values(TimeCase{0, 0, 0, "0:00:00", 0, 0}, TimeCase{9, 5, 3, "9:05:03", 9, 45},
-                                           TimeCase{12, 0, 0, "12:00:00", 0, 0},
-                                           TimeCase{23, 59, 59, "23:59:59", 11, 59},
-                                           TimeCase{0, 11, 0, "0:11:00", 0, 0}, TimeCase{12, 11, 0, "12:11:00", 0, 0},
-                                           TimeCase{12, 12, 0, "12:12:00", 0, 1}, TimeCase{3, 0, 0, "3:00:00", 3, 15},
-                                           TimeCase{15, 11, 0, "15:11:00", 3, 15},
-                                           TimeCase{3, 48, 0, "3:48:00", 3, 19},
-                                           TimeCase{15, 59, 0, "15:59:00", 3, 19},
-                                           TimeCase{11, 59, 0, "11:59:00", 11, 59},
-                                           TimeCase{13, 0, 0, "13:00:00", 1, 5}, TimeCase{15, 20, 0, "15:20:00", 3, 16},
-                                           TimeCase{10, 9, 10, "10:09:10", 10, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Clock, TickTimes,
+    ::testing::Values(TimeCase{0, 0, 0, "0:00:00", 0, 0}, TimeCase{9, 5, 3, "9:05:03", 9, 45},
+                      TimeCase{12, 0, 0, "12:00:00", 0, 0}, TimeCase{23, 59, 59, "23:59:59", 11, 59},
+                      TimeCase{0, 11, 0, "0:11:00", 0, 0}, TimeCase{12, 11, 0, "12:11:00", 0, 0},
+                      TimeCase{12, 12, 0, "12:12:00", 0, 1}, TimeCase{3, 0, 0, "3:00:00", 3, 15},
+                      TimeCase{15, 11, 0, "15:11:00", 3, 15}, TimeCase{3, 48, 0, "3:48:00", 3, 19},
+                      TimeCase{15, 59, 0, "15:59:00", 3, 19}, TimeCase{11, 59, 0, "11:59:00", 11, 59},
+                      TimeCase{13, 0, 0, "13:00:00", 1, 5}, TimeCase{15, 20, 0, "15:20:00", 3, 16},
+                      TimeCase{10, 9, 10, "10:09:10", 10, 50}));
 
 TEST(Tick, CaptionIsTheTitleUntilTheFirstTickThenFollowsEveryTick) {
     ClockFixture f;
@@ -72,7 +70,7 @@ TEST(Tick, DateAndWeekday) {
 // A clock that moves on by 30 ms every time it is read: a tick that read the time and the
 // date separately would see two different instants.
 class CreepingClock : public platform::TestPlatform {
-public:
+  public:
     platform::LocalTime Now() override {
         platform::LocalTime t = TestPlatform::Now();
         Advance(30);
@@ -104,7 +102,8 @@ TEST(Startup, RecordsTheStartTimeAsTheHandsLastDrawn) {
     EXPECT_EQ(f.m().OldMinute, 37);
     EXPECT_EQ(f.m().OldHour12, 10);
     EXPECT_EQ(f.f1().OldHourIdx, 53);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(f.m().AL_Flag[i], 0);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(f.m().AL_Flag[i], 0);
     // A first tick within the same second moves no recorded hand position.
     f.Tick();
     EXPECT_EQ(f.m().OldSecond, 41);

@@ -28,7 +28,7 @@ TEST(DialPoints, FixedRowsAndMirror) {
     const auto& t = f.f1().SecData;
     struct {
         int row, x, y;
-    } fixed[] = {{0, 49, 19}, {15, 79, 49}, {30, 49, 80}, {45, 19, 49}, {1, 52, 19}, {29, 52, 80},
+    } fixed[] = {{0, 49, 19},  {15, 79, 49}, {30, 49, 80}, {45, 19, 49}, {1, 52, 19}, {29, 52, 80},
                  {31, 46, 80}, {59, 46, 19}, {11, 76, 37}, {41, 22, 61}, {52, 28, 30}};
     for (const auto& r : fixed) {
         EXPECT_EQ(t[r.row][1], r.x) << "row " << r.row;
@@ -103,12 +103,12 @@ TEST_F(Started, DragRule) {
         double dLeft, dTop; // twips the window moves
         double refX, refY;  // reference point afterwards
     } steps[] = {
-        {0, 10, 10, 0, 0, 10, 10},                                    // no button: follows the pointer
-        {vbLeftButton, 13, 10, 60, 0, 10, 10},                        // 3 px right: 60 twips, 4 px
-        {vbLeftButton, 40, 25, 600, 300, 10, 10},                     // 30 x 15 px: 40 x 20 px
-        {vbLeftButton | vbRightButton, 70, 70, 0, 0, 70, 70},         // with the right: no move
-        {vbMiddleButton, 5, 6, 0, 0, 5, 6},                           // middle alone: no move
-        {vbLeftButton, 5.5, 6.25, 10, 5, 5, 6},                       // real-valued positions
+        {0, 10, 10, 0, 0, 10, 10},                            // no button: follows the pointer
+        {vbLeftButton, 13, 10, 60, 0, 10, 10},                // 3 px right: 60 twips, 4 px
+        {vbLeftButton, 40, 25, 600, 300, 10, 10},             // 30 x 15 px: 40 x 20 px
+        {vbLeftButton | vbRightButton, 70, 70, 0, 0, 70, 70}, // with the right: no move
+        {vbMiddleButton, 5, 6, 0, 0, 5, 6},                   // middle alone: no move
+        {vbLeftButton, 5.5, 6.25, 10, 5, 5, 6},               // real-valued positions
     };
     for (const Step& s : steps) {
         const double l = w.Left(), t = w.Top();
@@ -132,10 +132,11 @@ TEST_F(Started, DialAndWindowShareOneReferencePoint) {
 TEST_F(Started, MenuCaptionsAndOrder) {
     const MenuItem& root = f.f1().mnuMenu->Root();
     std::vector<std::pair<std::string, std::string>> got;
-    for (const auto& i : root.Items()) got.emplace_back(i->Name(), i->Caption());
+    for (const auto& i : root.Items())
+        got.emplace_back(i->Name(), i->Caption());
     const std::vector<std::pair<std::string, std::string>> want = {
-        {"mnuAn", "アナログ表示"},      {"mnuDigi", "デジタル表示"}, {"mnuSeparator0", "-"},
-        {"mnuOp", "オプション"},        {"mnuSetPos", "セットポジション"}, {"mnuSeparator2", "-"},
+        {"mnuAn", "アナログ表示"}, {"mnuDigi", "デジタル表示"},       {"mnuSeparator0", "-"},
+        {"mnuOp", "オプション"},   {"mnuSetPos", "セットポジション"}, {"mnuSeparator2", "-"},
         {"mnuEnd", "終了"}};
     EXPECT_EQ(got, want);
     const MenuItem* op = root.Items()[3].get();
@@ -194,8 +195,10 @@ TEST_F(Started, EndShowsTheFarewellAndStopsEverything) {
         ClockFixture g;
         g.StartAt(2001, 9, 15, 10, 9, 30);
         g.Tick();
-        if (way.viaMenu) g.f1().mnuMenu->Root().Find("mnuEnd")->Click();
-        else g.f1().Form_QueryClose();
+        if (way.viaMenu)
+            g.f1().mnuMenu->Root().Find("mnuEnd")->Click();
+        else
+            g.f1().Form_QueryClose();
         ASSERT_EQ(g.env.boxes.size(), 1u) << way.how;
         const MessageBoxRecord& box = g.env.boxes[0];
         EXPECT_EQ(box.text, "ご使用ありがとうございます！\r\nまた明日も起動してくださいね。");
@@ -214,7 +217,8 @@ TEST_F(Started, EndShowsTheFarewellAndStopsEverything) {
 TEST_F(Started, TheClockTicksBehindTheFarewellBoxAndTheProgramEndsOnlyWhenItCloses) {
     std::vector<std::string> captions;
     f.env.whileOpen = [&](const MessageBoxRecord&) {
-        for (int i = 0; i < 20; ++i) f.env.Step(50);
+        for (int i = 0; i < 20; ++i)
+            f.env.Step(50);
         captions.push_back(f.f1().Caption());
         EXPECT_FALSE(f.env.ended);
     };

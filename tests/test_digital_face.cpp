@@ -35,16 +35,15 @@ TEST_F(Digital, DigitCells) {
         int h, m, s;
         int glyphs[8];
     } cases[] = {
-        {0, 0, 0, {11, 0, 10, 0, 0, 10, 0, 0}},
-        {9, 5, 7, {11, 9, 10, 0, 5, 10, 0, 7}},
-        {10, 0, 0, {1, 0, 10, 0, 0, 10, 0, 0}},
-        {23, 59, 59, {2, 3, 10, 5, 9, 10, 5, 9}},
+        {0, 0, 0, {11, 0, 10, 0, 0, 10, 0, 0}},   {9, 5, 7, {11, 9, 10, 0, 5, 10, 0, 7}},
+        {10, 0, 0, {1, 0, 10, 0, 0, 10, 0, 0}},   {23, 59, 59, {2, 3, 10, 5, 9, 10, 5, 9}},
         {13, 40, 12, {1, 3, 10, 4, 0, 10, 1, 2}},
     };
     for (const auto& c : cases) {
         StartDigitalAt(2001, 9, 15, c.h, c.m, c.s);
         f.Tick();
-        for (int i = 0; i < 8; ++i) EXPECT_TRUE(CellShows(i, c.glyphs[i])) << c.h << ":" << c.m << ":" << c.s << " cell " << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(CellShows(i, c.glyphs[i])) << c.h << ":" << c.m << ":" << c.s << " cell " << i;
     }
 }
 
@@ -59,14 +58,18 @@ QImage ExpectedBand(const std::string& text) {
     return c.Image().copy(10, 10, 123, 11);
 }
 
-QImage Band(const Canvas& face) { return face.Image().copy(10, 10, 123, 11); }
+QImage Band(const Canvas& face) {
+    return face.Image().copy(10, 10, 123, 11);
+}
 
 TEST_F(Digital, DateTextAndBand) {
     struct {
         int y, mo, d;
         const char* text;
-    } cases[] = {{2001, 1, 5, "2001年1月5日（金）"}, {2001, 9, 15, "2001年9月15日（土）"},
-                 {2088, 12, 28, "2088年12月28日（火）"}, {2000, 11, 30, "2000年11月30日（木）"}};
+    } cases[] = {{2001, 1, 5, "2001年1月5日（金）"},
+                 {2001, 9, 15, "2001年9月15日（土）"},
+                 {2088, 12, 28, "2088年12月28日（火）"},
+                 {2000, 11, 30, "2000年11月30日（木）"}};
     for (const auto& c : cases) {
         StartDigitalAt(c.y, c.mo, c.d, 8, 0, 0);
         f.Tick();
@@ -77,7 +80,8 @@ TEST_F(Digital, DateTextAndBand) {
             for (int x = 0; x < 140; ++x)
                 if (face().Point(x, y) == vbYellow) {
                     ++yellow;
-                    EXPECT_TRUE(x >= 10 && x <= 132 && y >= 10 && y <= 20) << c.text << " ink at " << x << "," << y;
+                    EXPECT_TRUE(x >= 10 && x <= 132 && y >= 10 && y <= 20)
+                        << c.text << " ink at " << x << "," << y;
                 }
         EXPECT_GT(yellow, 40) << c.text;
     }
@@ -122,9 +126,11 @@ TEST_F(Digital, SwitchShowsTheFrameAndABlackPanelUntilTheNextTick) {
     ExpectFrame(face(), RGB(0, 0, 255));
     // Inside the rings the panel is black (the rounded corners aside).
     for (int y = 4; y <= 50; ++y)
-        for (int x = 9; x <= 130; ++x) ASSERT_EQ(face().Point(x, y), vbBlack) << x << "," << y;
+        for (int x = 9; x <= 130; ++x)
+            ASSERT_EQ(face().Point(x, y), vbBlack) << x << "," << y;
     for (int y = 9; y <= 45; ++y)
-        for (int x = 4; x <= 135; ++x) ASSERT_EQ(face().Point(x, y), vbBlack) << x << "," << y;
+        for (int x = 4; x <= 135; ++x)
+            ASSERT_EQ(face().Point(x, y), vbBlack) << x << "," << y;
     // Outside the panel the window's image is white.
     EXPECT_EQ(face().Point(142, 60), vbWhite);
     f.Tick();
@@ -135,7 +141,8 @@ TEST_F(Digital, SwitchShowsTheFrameAndABlackPanelUntilTheNextTick) {
 TEST_F(Digital, FrameColourCycle) {
     StartDigitalAt(2001, 9, 15, 12, 0, 0);
     Form1& w = f.f1();
-    const Color order[] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(160, 50, 160), RGB(255, 0, 255), RGB(0, 0, 255)};
+    const Color order[] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(160, 50, 160), RGB(255, 0, 255),
+                           RGB(0, 0, 255)};
     for (Color want : order) {
         w.Form_DblClick();
         EXPECT_EQ(w.DigiEdgeColor, want);

@@ -4,11 +4,11 @@
 // watcher that finds the active modal box and presses its button). Both read the same fake
 // clock, which moves one second per tick, so the times seen are the same on both; the
 // observations must then be equal, and equal to what the scenario expects.
+#include "TestPlatform.h"
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
 #include "platform/QtPlatform.h"
-#include "TestPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "Census.h"
 #include "DialProbe.h"
 
-#include "platform/draw/Canvas.h"
-#include "platform/Timer.h"
 #include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/draw/Canvas.h"
 
 #include <QCoreApplication>
 

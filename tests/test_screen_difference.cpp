@@ -1,8 +1,8 @@
 // The screen difference of a backing image: a refresh puts on the screen only the rectangle
 // that TakeDirty reports. Every pixel that changed since the last refresh must lie inside it
 // (or the screen keeps a stale pixel), and a refresh after drawings that wrote every pixel in
-// the colour it already had must report nothing. A model screen that takes only the reported rectangles must end up equal to
-// the image after every edit.
+// the colour it already had must report nothing. A model screen that takes only the reported rectangles must
+// end up equal to the image after every edit.
 #include "platform/draw/Canvas.h"
 
 #include <QImage>
@@ -67,13 +67,16 @@ const std::vector<Edit>& Edits() {
              c.Line(20, 40, 90, 3, vbWhite);
          },
          Effect::Restores},
-        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); }, Effect::Changes},
-        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); }, Effect::Changes},
+        {"a single pixel at the right edge", [](Canvas& c) { c.FillBox(W - 1, 20, W - 1, 20, vbBlue); },
+         Effect::Changes},
+        {"a single pixel at the bottom-left corner", [](Canvas& c) { c.FillBox(0, H - 1, 0, H - 1, vbBlue); },
+         Effect::Changes},
         {"two far apart pixels",
          [](Canvas& c) {
              c.FillBox(2, 2, 2, 2, vbGreen);
              c.FillBox(W - 3, H - 3, W - 3, H - 3, vbGreen);
-         }, Effect::Changes},
+         },
+         Effect::Changes},
         {"a box cleared and filled again with its own colour",
          [](Canvas& c) {
              c.FillBox(30, 10, 50, 20, vbYellow);
@@ -85,14 +88,17 @@ const std::vector<Edit>& Edits() {
          [](Canvas& c) {
              c.ForeColor = vbBlack;
              c.RoundRect(5, 5, W - 5, H - 5, 20, 20);
-         }, Effect::Changes},
+         },
+         Effect::Changes},
         {"text",
          [](Canvas& c) {
              c.CurrentX = 12, c.CurrentY = 14;
              c.ForeColor = vbBlack;
              c.Print("2026/12/23");
-         }, Effect::Changes},
-        {"the back colour set again to what it was", [](Canvas& c) { c.SetBackColor(c.BackColor()); }, Effect::Same},
+         },
+         Effect::Changes},
+        {"the back colour set again to what it was", [](Canvas& c) { c.SetBackColor(c.BackColor()); },
+         Effect::Same},
         {"the back colour changed", [](Canvas& c) { c.SetBackColor(vbBlack); }, Effect::Changes},
     };
     return edits;

@@ -39,7 +39,8 @@ struct Soak : ::testing::Test {
 };
 
 TEST_F(Soak, AThousandRoundsLeaveNothingBehind) {
-    for (int i = 0; i < 10; ++i) Round(); // let every cache fill once
+    for (int i = 0; i < 10; ++i)
+        Round(); // let every cache fill once
     const Census before = CountLive();
     const std::size_t heapBefore = HeapInUse();
     for (int i = 0; i < 1000; ++i) {

@@ -14,7 +14,9 @@ namespace {
 
 sem_t wake;
 
-void OnSignal(int) { sem_post(&wake); }
+void OnSignal(int) {
+    sem_post(&wake);
+}
 
 void* Reader(void*) {
     const char* path = std::getenv("VELMO_HEAP_FILE");

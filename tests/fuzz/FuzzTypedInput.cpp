@@ -2,12 +2,12 @@
 // arbitrary clock time, slot choice, answers to the questions and ticks while boxes are open.
 // Nothing may crash, hang or trip a sanitizer; the alarm table may change only through an
 // accepted arm click (or an alarm firing), and every armed slot holds a valid minute.
+#include "TestPlatform.h"
 #include "alarm/Form2.h"
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
 #include "platform/AppSetup.h"
-#include "TestPlatform.h"
 
 #include <QApplication>
 
@@ -24,21 +24,23 @@ namespace {
 QApplication* app = nullptr;
 
 class Bytes {
-public:
+  public:
     Bytes(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
     unsigned Next() { return i_ < n_ ? d_[i_++] : 0u; }
     // What is left, split at zero bytes into at most `fields` texts.
     std::vector<std::string> Texts(std::size_t fields) {
         std::vector<std::string> out(1);
         for (; i_ < n_; ++i_) {
-            if (d_[i_] == 0 && out.size() < fields) out.emplace_back();
-            else out.back().push_back(char(d_[i_]));
+            if (d_[i_] == 0 && out.size() < fields)
+                out.emplace_back();
+            else
+                out.back().push_back(char(d_[i_]));
         }
         out.resize(fields);
         return out;
     }
 
-private:
+  private:
     const std::uint8_t* d_;
     std::size_t n_;
     std::size_t i_ = 0;
@@ -57,17 +59,22 @@ void Check(bool ok, const char* what) {
     }
 }
 
-bool Whole(double v) { return std::isfinite(v) && std::floor(v) == v; }
+bool Whole(double v) {
+    return std::isfinite(v) && std::floor(v) == v;
+}
 
 struct Slot {
     double y, mo, d, h, mi;
     std::int16_t flag;
 };
 
-Slot SlotOf(const Module1& m, int n) { return {m.AL_Year[n], m.AL_Month[n], m.AL_Day[n], m.AL_Hour[n], m.AL_Min[n], m.AL_Flag[n]}; }
+Slot SlotOf(const Module1& m, int n) {
+    return {m.AL_Year[n], m.AL_Month[n], m.AL_Day[n], m.AL_Hour[n], m.AL_Min[n], m.AL_Flag[n]};
+}
 
 bool Same(const Slot& a, const Slot& b) {
-    return a.flag == b.flag && (a.flag == 0 || (a.y == b.y && a.mo == b.mo && a.d == b.d && a.h == b.h && a.mi == b.mi));
+    return a.flag == b.flag &&
+           (a.flag == 0 || (a.y == b.y && a.mo == b.mo && a.d == b.d && a.h == b.h && a.mi == b.mi));
 }
 
 } // namespace
@@ -104,9 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double later = minute + double((armedMask >> 4) % 3);
         m.AL_Min[n] = later <= 59 ? later : minute;
     }
-    for (int k = 0; k < 8; ++k) env.Answer((answers >> k) & 1 ? platform::IDYES : platform::IDNO);
+    for (int k = 0; k < 8; ++k)
+        env.Answer((answers >> k) & 1 ? platform::IDYES : platform::IDNO);
     env.whileOpen = [&](const platform::MessageBoxRecord&) {
-        for (unsigned t = 0; t < ticksInBoxes; ++t) env.Step(50 + 997LL * (tickStep % 128));
+        for (unsigned t = 0; t < ticksInBoxes; ++t)
+            env.Step(50 + 997LL * (tickStep % 128));
     };
 
     const std::vector<std::string> texts = in.Texts(7);
@@ -119,12 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (slotChoice == 2) f2->Timer2->Click();
     if (slotChoice == 3) f2->Timer3->Click();
     Slot before[4];
-    for (int n = 1; n <= 3; ++n) before[n] = SlotOf(m, n);
+    for (int n = 1; n <= 3; ++n)
+        before[n] = SlotOf(m, n);
     const std::size_t boxesBefore = env.boxes.size();
     f2 = p.F2();
     if (f2) {
-        platform::TextBox* boxes[5] = {f2->Text1.get(), f2->Text2.get(), f2->Text3.get(), f2->Text4.get(), f2->Text5.get()};
-        for (int i = 0; i < 5; ++i) boxes[i]->SetText(texts[std::size_t(i)]);
+        platform::TextBox* boxes[5] = {f2->Text1.get(), f2->Text2.get(), f2->Text3.get(), f2->Text4.get(),
+                                       f2->Text5.get()};
+        for (int i = 0; i < 5; ++i)
+            boxes[i]->SetText(texts[std::size_t(i)]);
         f2->Command1_Click();
     }
     bool accepted = false;
@@ -140,10 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Slot now = SlotOf(m, n);
         if (!Same(now, before[n])) {
             ++changed;
-            Check(accepted || (fired[n] && now.flag == 0), "the table changes only by an acceptance or a firing");
+            Check(accepted || (fired[n] && now.flag == 0),
+                  "the table changes only by an acceptance or a firing");
         }
         if (now.flag == 1) {
-            Check(Whole(now.y) && Whole(now.mo) && Whole(now.d) && Whole(now.h) && Whole(now.mi), "whole numbers");
+            Check(Whole(now.y) && Whole(now.mo) && Whole(now.d) && Whole(now.h) && Whole(now.mi),
+                  "whole numbers");
             Check(now.mo >= 1 && now.mo <= 12, "month in range");
             Check(now.h >= 0 && now.h <= 23 && now.mi >= 0 && now.mi <= 59, "hour and minute in range");
             Check(now.y >= 1900 && now.y < 1e7 ? now.d >= 1 && now.d <= DaysIn(int(now.y), int(now.mo))

@@ -1,10 +1,10 @@
 #pragma once
 // What a long run must leave as it found it: the live windows, regions, images, timers and
 // controls the program owns, and the heap.
-#include "platform/draw/Canvas.h"
 #include "platform/Control.h"
-#include "platform/Timer.h"
 #include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/draw/Canvas.h"
 
 #include <QCoreApplication>
 

@@ -42,8 +42,9 @@ inline int DifferingPixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) {
                 if (++n <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << (a.pixel(x, y) & 0xFFFFFF)
-                                  << ", expected " << (b.pixel(x, y) & 0xFFFFFF);
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex
+                                  << (a.pixel(x, y) & 0xFFFFFF) << ", expected "
+                                  << (b.pixel(x, y) & 0xFFFFFF);
             }
     return n;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh program on the test platform, started at a chosen local time.
+#include "TestPlatform.h"
 #include "app/Program.h"
 #include "clock/Form1.h"
-#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ struct ClockFixture {
     void Tick() { env.Step(50); }
     // Ticks every 50 ms for the given number of milliseconds.
     void RunFor(long long ms) {
-        for (long long t = 0; t < ms; t += 50) env.Step(50);
+        for (long long t = 0; t < ms; t += 50)
+            env.Step(50);
     }
 };

@@ -29,11 +29,14 @@ LocalTime FromEpochMs(long long ms) {
 }
 } // namespace
 
-TestPlatform::TestPlatform() { SetTime(2001, 9, 15, 12, 0, 0); }
+TestPlatform::TestPlatform() {
+    SetTime(2001, 9, 15, 12, 0, 0);
+}
 
 void TestPlatform::SetTime(int y, int mo, int d, int h, int mi, int s, int ms) {
     const sys_days sd{year{y} / month{unsigned(mo)} / day{unsigned(d)}};
-    epochMs_ = (long long)sd.time_since_epoch().count() * 86400000LL + h * 3600000LL + mi * 60000LL + s * 1000LL + ms;
+    epochMs_ = (long long)sd.time_since_epoch().count() * 86400000LL + h * 3600000LL + mi * 60000LL +
+               s * 1000LL + ms;
     now_ = FromEpochMs(epochMs_);
 }
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class TestPlatform : public Platform {
-public:
+  public:
     TestPlatform();
 
     // The clock: set to a local date and time (the weekday follows from the date).
@@ -49,7 +49,7 @@ public:
     // Advances the clock by `milliseconds` and fires the timers once.
     void Step(long long milliseconds);
 
-private:
+  private:
     LocalTime now_;
     long long epochMs_ = 0;
     ScreenRect screen_{0, 0, 1920, 1080};
