@@ -147,10 +147,10 @@ void Form1::Timer1_Timer() {
     // The caption is set on every tick; its text is built only when the time shown changed.
     if (!SkipUnchangedDrawing || m_.NowSecond != captionSecondOf_ || m_.NowMinute != captionMinuteOf_ ||
         m_.NowHour != captionHourOf_) {
-        caption_ = CaptionOf(m_.NowHour, m_.NowMinute, m_.NowSecond);
+        captionText_ = CaptionOf(m_.NowHour, m_.NowMinute, m_.NowSecond);
         captionSecondOf_ = m_.NowSecond, captionMinuteOf_ = m_.NowMinute, captionHourOf_ = m_.NowHour;
     }
-    SetCaption(caption_);
+    SetCaption(captionText_);
     m_.NowDay = std::int16_t(t.day);
     m_.NowMonth = std::int16_t(t.month);
     m_.NowYear = std::int16_t(t.year);

@@ -115,7 +115,7 @@ class Form1 : public platform::Form {
     AnalogDrawn anLast_;
     DigitalDrawn digiLast_;
     // The caption's text, built once per new second.
-    std::string caption_;
+    std::string captionText_;
     int captionSecondOf_ = -1, captionMinuteOf_ = -1, captionHourOf_ = -1;
 
     Shell& shell_;

@@ -16,10 +16,8 @@ offset_screen    a primary monitor that does not start at (0, 0): the clock rest
                  top-right corner, and セットポジション puts it back there.
 """
 
-import argparse
 import datetime
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -27,7 +25,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, holds_for, wait_for  # noqa: E402
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, Group  # noqa: E402
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, run_main  # noqa: E402
 
 
 def boxes_of(app):
@@ -328,58 +326,5 @@ GROUPS = {
 }
 
 
-def run_group(name, binary, keep):
-    fn, start, session_type = GROUPS[name]
-    session = session_type()
-    print(f"{name}: velmo from {start} on a private X display", flush=True)
-    try:
-        session.start()
-        print(f"  (display :{session.display}, openbox running)", flush=True)
-        fn(Group(name, session, binary, start))
-        return None
-    except CheckFailed as e:
-        if keep and session.display is not None:
-            try:
-                session.screenshot().write_png(os.path.join(session.dir, "failure.png"))
-            except (CheckFailed, OSError, subprocess.SubprocessError):
-                pass
-        return str(e)
-    finally:
-        if keep:
-            print(f"  logs kept in {session.dir}")
-            session.own_dir = False
-        session.stop()
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--velmo", required=True, help="the program to test")
-    ap.add_argument("--keep", action="store_true", help="keep the session's logs")
-    ap.add_argument("groups", nargs="*", help="groups to run (all by default): " + ", ".join(GROUPS))
-    args = ap.parse_args()
-    unknown = [n for n in args.groups if n not in GROUPS]
-    if unknown:
-        ap.error("unknown group: " + ", ".join(unknown))
-    binary = os.path.abspath(args.velmo)
-    if not os.access(binary, os.X_OK):
-        print(f"FAIL: {binary} is not an executable program")
-        return 1
-
-    def stop(signum, frame):
-        raise SystemExit(128 + signum)
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGHUP, stop)
-
-    failed = False
-    for name in args.groups or list(GROUPS):
-        reason = run_group(name, binary, args.keep)
-        if reason:
-            print(f"FAIL {name}: {reason}", flush=True)
-            failed = True
-        else:
-            print(f"PASS {name}", flush=True)
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_main(__doc__, GROUPS, session_for=lambda name, args: GROUPS[name][2]()))

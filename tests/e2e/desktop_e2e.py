@@ -21,7 +21,6 @@ openings (soak): 300 openings and closings of the calendar and of the alarm wind
 the menu, the close button and Alt+F4; resident memory before and after.
 """
 
-import argparse
 import datetime
 import os
 import re
@@ -34,7 +33,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmo_e2e import Group, Velmo  # noqa: E402
+from velmo_e2e import Velmo, run_main  # noqa: E402
 from xsession import CheckFailed, Session, faketime_library, holds_for, wait_for  # noqa: E402
 
 # Window managers that take the program's word that a window offers no minimising.
@@ -426,47 +425,12 @@ GROUPS = {
 }
 
 
-def run_group(name, binary, wm, heap_probe=None):
-    fn, start = GROUPS[name]
-    session = Session(window_manager=wm)
-    print(f"{name}: velmo from {start} on a private X display with {wm}", flush=True)
-    try:
-        session.start()
-        group = Group(name, session, binary, start)
-        group.heap_probe = heap_probe
-        fn(group)
-        return None
-    except CheckFailed as e:
-        return str(e)
-    finally:
-        session.stop()
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--velmo", required=True)
+def add_arguments(ap):
     ap.add_argument("--window-manager", default="openbox")
     ap.add_argument("--heap-probe", help="the library that reads the heap (repaints group)")
-    ap.add_argument("groups", nargs="*", help="groups to run: " + ", ".join(GROUPS))
-    args = ap.parse_args()
-    groups = args.groups or list(GROUPS)
-    unknown = [n for n in groups if n not in GROUPS]
-    if unknown:
-        ap.error("unknown group: " + ", ".join(unknown))
-    binary = os.path.abspath(args.velmo)
-
-    def stop(signum, frame):
-        raise SystemExit(128 + signum)
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGHUP, stop)
-
-    failed = False
-    for name in groups:
-        reason = run_group(name, binary, args.window_manager, args.heap_probe)
-        print(f"FAIL {name}: {reason}" if reason else f"PASS {name}", flush=True)
-        failed = failed or bool(reason)
-    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_main(__doc__, GROUPS, add_arguments,
+                      session_for=lambda name, args: Session(window_manager=args.window_manager),
+                      prepare=lambda group, args: setattr(group, "heap_probe", args.heap_probe)))

@@ -803,14 +803,17 @@ GROUPS = {
 }
 
 
-def run_group(name, binary, keep):
-    fn, start = GROUPS[name]
-    session = Session()
+def run_group(name, fn, start, session, binary, keep=False, prepare=None):
+    """Runs one group in its own session; returns None when it passes, else the failed check.
+    `prepare` may add to the group what a file's groups need beyond the common ones."""
     print(f"{name}: velmo from {start} on a private X display", flush=True)
     try:
         session.start()
-        print(f"  (display :{session.display}, openbox running)", flush=True)
-        fn(Group(name, session, binary, start))
+        print(f"  (display :{session.display}, {session.window_manager} running)", flush=True)
+        group = Group(name, session, binary, start)
+        if prepare:
+            prepare(group)
+        fn(group)
         return None
     except CheckFailed as e:
         if keep and session.display is not None:
@@ -826,17 +829,23 @@ def run_group(name, binary, keep):
         session.stop()
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def run_main(doc, groups, add_arguments=None, session_for=None, prepare=None):
+    """The command line of an end-to-end file: runs the named groups, all by default, each
+    in a session of its own. `groups` maps a name to (function, start instant, ...);
+    `session_for(name, args)` makes a group's session (openbox by default), and
+    `prepare(group, args)` hands a group what the file's own options say."""
+    ap = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     ap.add_argument("--velmo", required=True, help="the program to test")
     ap.add_argument("--keep", action="store_true", help="keep the session's logs")
+    if add_arguments:
+        add_arguments(ap)
     ap.add_argument("groups", nargs="*", help="groups to run (all by default): " +
-                    ", ".join(GROUPS))
+                    ", ".join(groups))
     args = ap.parse_args()
-    unknown = [n for n in args.groups if n not in GROUPS]
+    names = args.groups or list(groups)
+    unknown = [n for n in names if n not in groups]
     if unknown:
         ap.error("unknown group: " + ", ".join(unknown))
-    args.groups = args.groups or list(GROUPS)
     binary = os.path.abspath(args.velmo)
     if not os.access(binary, os.X_OK):
         print(f"FAIL: {binary} is not an executable program")
@@ -849,15 +858,15 @@ def main():
     signal.signal(signal.SIGHUP, stop)
 
     failed = False
-    for name in args.groups:
-        reason = run_group(name, binary, args.keep)
-        if reason:
-            print(f"FAIL {name}: {reason}", flush=True)
-            failed = True
-        else:
-            print(f"PASS {name}", flush=True)
+    for name in names:
+        fn, start = groups[name][:2]
+        session = session_for(name, args) if session_for else Session()
+        reason = run_group(name, fn, start, session, binary, args.keep,
+                           (lambda g: prepare(g, args)) if prepare else None)
+        print(f"FAIL {name}: {reason}" if reason else f"PASS {name}", flush=True)
+        failed = failed or bool(reason)
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_main(__doc__, GROUPS))
