@@ -25,6 +25,11 @@ QFont UiFont() {
     // 9 points, and keep the toolkit's smoothing.
     QFont f{QString(DefaultUiFace)};
     f.setPixelSize(12);
+    // The face's own hinting instructions fit its strokes to the pixel grid. The automatic
+    // hinter that a desktop's slight hinting asks for would first measure the face from a few
+    // dozen sample ideographs spread over its 6 MB of outlines, and keep 1.3 MB of the file
+    // mapped for the program's whole life to draw a menu of eight items.
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

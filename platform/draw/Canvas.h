@@ -3,6 +3,9 @@
 // fill colour and style, font, current point. Every drawing call goes into the image; the
 // owner repaints the screen from it, and only the part whose pixels changed since the last
 // refresh: every drawing call records the pixels it really changed.
+// A canvas that nothing has drawn on holds no pixels: all of it is the back colour, and its
+// image is made at the first drawing call (or the first request for the image). The clock's
+// window behind its dial is never drawn on, and stays that way.
 #include "ChangeRecord.h"
 #include "Color.h"
 #include "PixelRect.h"
@@ -62,9 +65,13 @@ class Canvas {
     void SetPicture(const QImage& picture);
 
     Color Point(int x, int y) const;
+    // The image, made now if nothing has drawn on the canvas yet.
     const QImage& Image() const;
     // Writable access counts as drawing: whoever asks for it may change any pixel.
     QImage& Image();
+    // True while nothing has drawn on the canvas: every pixel is the back colour and no image
+    // has been made. Whoever shows the canvas may fill with the back colour instead.
+    bool Blank() const { return !image_; }
 
     // Counts every call that may have changed a pixel. A caller that remembers the count
     // after drawing knows, while it is unchanged, that the image still holds that drawing.
@@ -78,12 +85,20 @@ class Canvas {
 
   private:
     void MarkAllDirty();
+    // The image for drawing, made (all back colour) at the first call.
+    QImage& Pixels() const;
+    // The font's face, key and ascent, resolved at the first text drawn: a canvas that prints
+    // nothing never loads a font.
+    void ResolveFont();
 
-    std::unique_ptr<QImage> image_;
+    int width_;
+    int height_;
+    mutable std::unique_ptr<QImage> image_;
     std::unique_ptr<TextInkCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;
     bool fontSet_ = false;
+    bool fontResolved_ = false;
     std::string fontFace_;
     std::string fontKey_;
     double fontPoints_ = 0;

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -22,6 +23,9 @@ int ButtonsOf(Qt::MouseButtons b) {
     if (b & Qt::MiddleButton) v |= vbMiddleButton;
     return v;
 }
+
+// Rows painted by one call: few enough that the raster engine keeps the work on this thread.
+constexpr int PaintBandRows = 32;
 
 int ButtonOf(Qt::MouseButton b) {
     return ButtonsOf(Qt::MouseButtons(b));
@@ -39,8 +43,22 @@ ClientArea::ClientArea(QWidget* parent, Canvas& canvas, Container& owner)
 
 void ClientArea::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QRect r = e->rect();
-    p.drawImage(r.topLeft(), std::as_const(canvas_).Image(), r);
+    const bool blank = canvas_.Blank();
+    const QColor back = QColor::fromRgb(0xFF000000u | canvas_.BackColor());
+    // Drawn a band of rows at a time: Qt's raster engine hands a fill through a clip of many
+    // rows (a window with a picture in it is painted through such a clip) to a pool of threads.
+    // On a window this small they gain nothing, and each pooled thread leaves a heap arena of
+    // its own behind for the rest of the program's life.
+    for (const QRect& r : e->region()) {
+        for (int y = r.top(); y <= r.bottom(); y += PaintBandRows) {
+            const QRect band(r.left(), y, r.width(), std::min(PaintBandRows, r.bottom() + 1 - y));
+            // A canvas that nothing has drawn on is its back colour throughout and has no image.
+            if (blank)
+                p.fillRect(band, back);
+            else
+                p.drawImage(band.topLeft(), std::as_const(canvas_).Image(), band);
+        }
+    }
 }
 
 QPointF ClientArea::ClientPos(QMouseEvent* e) const {

@@ -636,6 +636,22 @@ def group_faces(g):
                          lambda t: [], usable=clear_of_hands, what="the hands")
     g.step("アナログ表示: back to the 120 x 130 ellipse in the corner, hands right", analog)
 
+    def own_threads():
+        # Both faces and the menu have been painted in full, and the window behind the dial,
+        # drawn on by the digital face, through the ellipse with the dial cut out of it: the
+        # toolkit hands such a paint of many rows to a pool of threads, whose heaps outlive them.
+        names = []
+        for task in os.listdir(f"/proc/{app.proc.pid}/task"):
+            try:
+                with open(f"/proc/{app.proc.pid}/task/{task}/comm") as f:
+                    names.append(f.read().strip())
+            except FileNotFoundError:
+                pass
+        pooled = [n for n in names if "pool" in n.lower()]
+        if pooled:
+            raise CheckFailed(f"threads {sorted(names)}: a pool of painting threads was started")
+    g.step("it paints on its own thread: no pool of painting threads", own_threads)
+
 
 def group_calendar(g):
     app, s = g.app, g.s

@@ -24,7 +24,7 @@ SCREEN_W, SCREEN_H = 1280, 800
 # pixels a window's shape leaves visible.
 ROOT_RGB = (17, 102, 153)
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "display")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "display", "xlogo")
 
 
 class CheckFailed(Exception):
@@ -245,6 +245,28 @@ class Session:
             return "window id" in out, out.strip()
 
         wait_for(f"window manager ({wm}) running", probe, timeout=15)
+        # The window manager announces itself before it handles requests: a window mapped in
+        # between can be dropped (openbox never maps it). It is ready once a window mapped
+        # after its announcement shows; the probe window is gone before the test begins.
+        def shown():
+            return self.run(["xdotool", "search", "--onlyvisible", "--class", "xlogo"],
+                            check=False).stdout.split()
+        for attempt in range(5):
+            p = self.spawn("wm-probe", ["xlogo", "-geometry", "10x10+0+0"])
+            try:
+                wait_for(f"{wm} maps a new window", lambda: (bool(shown()), "not mapped"),
+                         timeout=3)
+                ready = True
+            except CheckFailed:
+                ready = False
+            p.terminate()
+            p.wait(timeout=10)
+            self.procs.remove(("wm-probe", p))
+            if ready:
+                wait_for("the probe window is gone", lambda: (not shown(), "still shown"),
+                         timeout=5)
+                return
+        raise CheckFailed(f"{wm} maps no new window")
 
     def stop(self):
         for name, p in reversed(self.procs):

@@ -1,0 +1,237 @@
+// What a window's paint puts on the screen, and what a canvas keeps in memory: a canvas that
+// nothing has drawn on holds no image and behaves in every way as one of its back colour; a
+// window paints its own canvas and its pictures' canvases pixel for pixel through its round
+// clip, a band of rows at a time. (That the paint starts no thread shows on a real X server:
+// the faces group of the end-to-end tests.)
+#include "Fixture.h"
+#include "TestPlatform.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+#include "platform/WinApi.h"
+#include "platform/draw/Canvas.h"
+#include "platform/draw/PixelRect.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::string Text(const PixelRect& r) {
+    if (r.Empty()) return "empty";
+    return std::to_string(r.l) + "," + std::to_string(r.t) + " to " + std::to_string(r.r) + "," +
+           std::to_string(r.b);
+}
+
+// Everything a caller can read of a canvas: its size, every pixel and a few outside it, the
+// part waiting for the refresh, and the drawing count.
+std::string State(Canvas& c) {
+    std::string s = std::to_string(c.ImageWidth()) + "x" + std::to_string(c.ImageHeight()) + " dirty " +
+                    Text(c.TakeDirty()) + " gen " + std::to_string(c.Generation()) + " px";
+    for (int y = -1; y <= c.ImageHeight(); y += 3)
+        for (int x = -1; x <= c.ImageWidth(); x += 3)
+            s += " " + std::to_string(c.Point(x, y));
+    return s;
+}
+
+TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
+    // Each sequence runs on a canvas left blank and on one whose image was made at once; after
+    // every step both read the same. The blank one makes its image only when something draws.
+    using Step = std::function<void(Canvas&)>;
+    Canvas source(20, 12, vbBlue);
+    Canvas drawnSource(20, 12, vbBlack);
+    drawnSource.FillBox(2, 2, 9, 9, vbYellow);
+    const std::pair<const char*, std::vector<std::pair<Step, bool>>> cases[] = {
+        {"the same back colour again", {{[](Canvas& c) { c.SetBackColor(vbWhite); }, false}}},
+        {"a new back colour, then another",
+         {{[](Canvas& c) { c.SetBackColor(vbBlack); }, false}, {[](Canvas& c) { c.SetBackColor(vbRed); }, false}}},
+        {"grown, not shrunk",
+         {{[](Canvas& c) { c.EnsureSize(50, 30); }, false},
+          {[](Canvas& c) { c.EnsureSize(10, 10); }, false},
+          {[](Canvas& c) { c.SetBackColor(vbGreen); }, false}}},
+        {"a font chosen but nothing printed", {{[](Canvas& c) { c.SetFont("", 9, true); }, false}}},
+        {"a line", {{[](Canvas& c) { c.Line(1, 1, 30, 17, vbRed); }, true}}},
+        {"a line in the back colour", {{[](Canvas& c) { c.Line(1, 1, 30, 17, vbWhite); }, true}}},
+        {"a box after growing",
+         {{[](Canvas& c) { c.EnsureSize(60, 40); }, false},
+          {[](Canvas& c) { c.FillBox(40, 25, 70, 50, vbBlue); }, true}}},
+        {"a circle and a rounded rectangle",
+         {{[](Canvas& c) { c.Circle(16, 10, 8, vbBlack); }, true},
+          {[](Canvas& c) {
+               c.FillSolid = true, c.FillColor = vbYellow;
+               c.RoundRect(2, 2, 30, 18, 6, 6);
+           },
+           true}}},
+        {"a copy from a blank canvas", {{[&](Canvas& c) { c.CopyFrom(source, 0, 0, 20, 12, 5, 4); }, true}}},
+        {"a copy from a drawn canvas", {{[&](Canvas& c) { c.CopyFrom(drawnSource, 0, 0, 20, 12, 5, 4); }, true}}},
+        {"text",
+         {{[](Canvas& c) {
+               c.ForeColor = vbBlack;
+               c.CurrentX = 2, c.CurrentY = 2;
+               c.Print("9月15日");
+           },
+           true}}},
+        {"a picture", {{[](Canvas& c) { c.SetPicture(QImage(10, 6, QImage::Format_RGB32)); }, true}}},
+    };
+    for (const auto& [name, steps] : cases) {
+        Canvas blank(33, 20, vbWhite), made(33, 20, vbWhite);
+        (void)std::as_const(made).Image();
+        ASSERT_TRUE(blank.Blank());
+        ASSERT_FALSE(made.Blank());
+        bool drawn = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            steps[i].first(blank);
+            steps[i].first(made);
+            drawn = drawn || steps[i].second;
+            EXPECT_EQ(blank.Blank(), !drawn) << name << ", step " << i;
+            EXPECT_EQ(State(blank), State(made)) << name << ", step " << i;
+        }
+        EXPECT_TRUE(std::as_const(blank).Image() == std::as_const(made).Image()) << name;
+    }
+    EXPECT_TRUE(source.Blank()) << "a canvas copied from is only read";
+}
+
+TEST(BlankCanvas, TheClockWindowBehindItsDialHoldsNoImage) {
+    // The analog face draws on its dial only; the window's own canvas stays blank through
+    // minutes and hours of ticks, and its pixels are never made.
+    ClockFixture f;
+    f.StartAt(2001, 9, 15, 10, 58, 30);
+    f.RunFor(2 * 60 * 1000);
+    EXPECT_TRUE(f.f1().Surface().Blank());
+    EXPECT_FALSE(f.f1().AnClock->Surface().Blank());
+}
+
+TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
+    // The font is resolved when text is first printed; choosing others before that, or again
+    // after it, prints exactly as a canvas that only ever had that font.
+    auto printed = [](const std::vector<std::pair<double, bool>>& fonts) {
+        Canvas c(120, 20, vbBlack);
+        c.ForeColor = vbYellow;
+        for (auto [points, bold] : fonts)
+            c.SetFont("", points, bold);
+        c.Print("2001年9月15日（土）");
+        return std::as_const(c).Image().copy();
+    };
+    EXPECT_TRUE(printed({{12, false}, {9, true}}) == printed({{9, true}}));
+    EXPECT_TRUE(printed({{9, true}, {9, false}}) == printed({{9, false}}));
+    EXPECT_FALSE(printed({{9, true}}) == printed({{9, false}})) << "the two fonts must differ for this to show";
+
+    Canvas c(120, 40, vbBlack);
+    c.ForeColor = vbYellow;
+    c.SetFont("", 9, true);
+    c.Print("9月");
+    c.SetFont("", 12, false);
+    c.CurrentX = 0, c.CurrentY = 20;
+    c.Print("9月");
+    Canvas want(120, 40, vbBlack);
+    want.ForeColor = vbYellow;
+    want.SetFont("", 9, true);
+    want.Print("9月");
+    Canvas second(120, 40, vbBlack);
+    second.ForeColor = vbYellow;
+    second.SetFont("", 12, false);
+    second.CurrentX = 0, second.CurrentY = 20;
+    second.Print("9月");
+    want.CopyFrom(second, 0, 20, 120, 20, 0, 20);
+    EXPECT_TRUE(std::as_const(c).Image() == std::as_const(want).Image()) << "a font changed after text was printed";
+}
+
+FormStyle Shaped() {
+    FormStyle s;
+    s.shaped = true;
+    return s;
+}
+
+// A round window, as the clock's, with a picture in its middle: the window's own canvas is
+// painted through a clip of a different span on every row, with a hole in it, over more rows
+// than a single band.
+struct PaintedWindow {
+    TestPlatform env;
+    Form form{env, Shaped()};
+    std::unique_ptr<PictureBox> box;
+    static constexpr int W = 240, H = 210, BoxX = 90, BoxY = 70, BoxW = 60, BoxH = 64;
+
+    PaintedWindow() {
+        form.Move(0, 0, 15.0 * W, 15.0 * H);
+        box = std::make_unique<PictureBox>(form, form, BoxX, BoxY, BoxW, BoxH, vbBlue);
+        SetWindowRgn(&form, CreateEllipticRgn(2, 2, W - 2, H - 2), true);
+    }
+    // What the screen shows of the window's client area, after a full paint.
+    QImage Shown() {
+        form.Show();
+        QWidget* client = form.ClientWidget();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        client->window()->repaint();
+        QCoreApplication::processEvents();
+        const QPoint at = client->mapTo(client->window(), QPoint(0, 0));
+        const QImage all = QGuiApplication::primaryScreen()->grabWindow(client->window()->winId()).toImage();
+        clientAt = at;
+        return all.copy(at.x(), at.y(), client->width(), client->height());
+    }
+    QPoint clientAt;
+    // Whether the window's region leaves (x, y) of the client area on the screen.
+    bool Visible(int x, int y) const { return form.WindowRegion().Contains(x + clientAt.x(), y + clientAt.y()); }
+    // The pixel the window should show at (x, y) of its client area.
+    Color Want(int x, int y) {
+        const bool inBox = x >= BoxX && x < BoxX + BoxW && y >= BoxY && y < BoxY + BoxH;
+        return inBox ? box->Surface().Point(x - BoxX, y - BoxY) : form.Surface().Point(x, y);
+    }
+};
+
+TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
+    const std::pair<const char*, std::function<void(PaintedWindow&)>> cases[] = {
+        {"both canvases blank", [](PaintedWindow&) {}},
+        {"the window's canvas drawn, the picture blank",
+         [](PaintedWindow& w) {
+             Canvas& c = w.form.Surface();
+             for (int y = 0; y < PaintedWindow::H; y += 2)
+                 c.Line(0, y, PaintedWindow::W - 1, y, RGB(y, 255 - y, (y * 7) & 0xFF));
+             for (int x = 0; x < PaintedWindow::W; x += 5)
+                 c.Line(x, 0, x, PaintedWindow::H - 1, RGB(x, 0, 128));
+         }},
+        {"both drawn",
+         [](PaintedWindow& w) {
+             w.form.Surface().SetBackColor(vbYellow);
+             w.form.Surface().FillBox(10, 10, 230, 200, vbRed);
+             w.form.Surface().Circle(120, 100, 95, vbBlack);
+             w.box->Surface().FillBox(5, 5, 40, 50, vbWhite);
+             w.box->Surface().Line(0, 0, 59, 63, vbGreen);
+         }},
+    };
+    for (const auto& [name, draw] : cases) {
+        PaintedWindow w;
+        draw(w);
+        const QImage shown = w.Shown();
+        // The client area is the window less its frame; its canvas covers it exactly.
+        ASSERT_GT(shown.height(), 2 * PaintedWindow::BoxY) << name;
+        ASSERT_EQ(shown.width(), w.form.Surface().ImageWidth()) << name;
+        ASSERT_EQ(shown.height(), w.form.Surface().ImageHeight()) << name;
+        int wrong = 0, visible = 0;
+        std::string first;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!w.Visible(x, y)) continue;
+                ++visible;
+                const Color got = Color(shown.pixel(x, y) & 0xFFFFFFu), want = w.Want(x, y);
+                if (got != want && wrong++ == 0)
+                    first = "(" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(got) +
+                            " for " + std::to_string(want);
+            }
+        EXPECT_EQ(wrong, 0) << name << ": first " << first;
+        EXPECT_GT(visible, shown.width() * shown.height() / 2) << name;
+    }
+}
+
+} // namespace
