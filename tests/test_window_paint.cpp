@@ -55,7 +55,8 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
     const std::pair<const char*, std::vector<std::pair<Step, bool>>> cases[] = {
         {"the same back colour again", {{[](Canvas& c) { c.SetBackColor(vbWhite); }, false}}},
         {"a new back colour, then another",
-         {{[](Canvas& c) { c.SetBackColor(vbBlack); }, false}, {[](Canvas& c) { c.SetBackColor(vbRed); }, false}}},
+         {{[](Canvas& c) { c.SetBackColor(vbBlack); }, false},
+          {[](Canvas& c) { c.SetBackColor(vbRed); }, false}}},
         {"grown, not shrunk",
          {{[](Canvas& c) { c.EnsureSize(50, 30); }, false},
           {[](Canvas& c) { c.EnsureSize(10, 10); }, false},
@@ -74,7 +75,8 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
            },
            true}}},
         {"a copy from a blank canvas", {{[&](Canvas& c) { c.CopyFrom(source, 0, 0, 20, 12, 5, 4); }, true}}},
-        {"a copy from a drawn canvas", {{[&](Canvas& c) { c.CopyFrom(drawnSource, 0, 0, 20, 12, 5, 4); }, true}}},
+        {"a copy from a drawn canvas",
+         {{[&](Canvas& c) { c.CopyFrom(drawnSource, 0, 0, 20, 12, 5, 4); }, true}}},
         {"text",
          {{[](Canvas& c) {
                c.ForeColor = vbBlack;
@@ -125,7 +127,8 @@ TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
     };
     EXPECT_TRUE(printed({{12, false}, {9, true}}) == printed({{9, true}}));
     EXPECT_TRUE(printed({{9, true}, {9, false}}) == printed({{9, false}}));
-    EXPECT_FALSE(printed({{9, true}}) == printed({{9, false}})) << "the two fonts must differ for this to show";
+    EXPECT_FALSE(printed({{9, true}}) == printed({{9, false}}))
+        << "the two fonts must differ for this to show";
 
     Canvas c(120, 40, vbBlack);
     c.ForeColor = vbYellow;
@@ -144,7 +147,8 @@ TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
     second.CurrentX = 0, second.CurrentY = 20;
     second.Print("9月");
     want.CopyFrom(second, 0, 20, 120, 20, 0, 20);
-    EXPECT_TRUE(std::as_const(c).Image() == std::as_const(want).Image()) << "a font changed after text was printed";
+    EXPECT_TRUE(std::as_const(c).Image() == std::as_const(want).Image())
+        << "a font changed after text was printed";
 }
 
 FormStyle Shaped() {
@@ -182,7 +186,9 @@ struct PaintedWindow {
     }
     QPoint clientAt;
     // Whether the window's region leaves (x, y) of the client area on the screen.
-    bool Visible(int x, int y) const { return form.WindowRegion().Contains(x + clientAt.x(), y + clientAt.y()); }
+    bool Visible(int x, int y) const {
+        return form.WindowRegion().Contains(x + clientAt.x(), y + clientAt.y());
+    }
     // The pixel the window should show at (x, y) of its client area.
     Color Want(int x, int y) {
         const bool inBox = x >= BoxX && x < BoxX + BoxW && y >= BoxY && y < BoxY + BoxH;
