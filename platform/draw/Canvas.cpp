@@ -72,8 +72,8 @@ void Canvas::SetBackColor(Color c) {
 
 void Canvas::SetFont(const std::string& face, double points, bool bold) {
     // The same font asked for again (every tick of the digital face) costs nothing.
-    if (fontSet_ && face == fontFace_ && points == fontPoints_ && bold == fontBold_) return;
-    fontSet_ = true, fontFace_ = face, fontPoints_ = points, fontBold_ = bold;
+    if (face == fontFace_ && points == fontPoints_ && bold == fontBold_) return;
+    fontFace_ = face, fontPoints_ = points, fontBold_ = bold;
     fontResolved_ = false;
 }
 

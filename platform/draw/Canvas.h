@@ -97,7 +97,6 @@ class Canvas {
     std::unique_ptr<TextInkCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;
-    bool fontSet_ = false;
     bool fontResolved_ = false;
     std::string fontFace_;
     std::string fontKey_;

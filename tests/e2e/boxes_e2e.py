@@ -18,7 +18,6 @@ offset_screen    a primary monitor that does not start at (0, 0): the clock rest
 
 import datetime
 import os
-import subprocess
 import sys
 import time
 
@@ -181,17 +180,7 @@ def group_end_under_boxes(g):
     box = g.step("the end chosen from under them shows the farewell box, the clock ticking on",
                  farewell)
 
-    def exits():
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        try:
-            code = app.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("still running 10 s after the farewell box was closed") from None
-        if code != 0:
-            raise CheckFailed(f"exit status {code}, expected 0; output: " +
-                              (s.log_tail("velmo") or "(none)"))
-    g.step("closing it ends the program with status 0", exits)
+    g.step("closing it ends the program with status 0", lambda: app.close_farewell(box))
 
 
 # --- placement ------------------------------------------------------------------------------------

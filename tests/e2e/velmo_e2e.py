@@ -428,6 +428,18 @@ class Velmo:
     def above(self):
         return "_NET_WM_STATE_ABOVE" in self.s.prop(self.main, "_NET_WM_STATE")
 
+    def close_farewell(self, box):
+        """Answers the farewell box and expects the program to end with status 0."""
+        self.s.xdotool("windowactivate", "--sync", box)
+        self.s.xdotool("key", "Return")
+        try:
+            code = self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("still running 10 s after the farewell box was closed") from None
+        if code != 0:
+            raise CheckFailed(f"exit status {code}, expected 0; output: " +
+                              (self.s.log_tail("velmo") or "(none)"))
+
     def boxes(self):
         return [w for w in self.windows_named(r"^Velmo$") if w != self.main]
 
@@ -796,17 +808,7 @@ def group_end(g):
         return boxes[0]
     box = g.step("終了 shows one farewell box and the program waits for it", farewell)
 
-    def exits():
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        try:
-            code = app.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("still running 10 s after the farewell box was closed") from None
-        if code != 0:
-            raise CheckFailed(f"exit status {code}, expected 0; output: " +
-                              (s.log_tail("velmo") or "(none)"))
-    g.step("closing it ends the program with status 0", exits)
+    g.step("closing it ends the program with status 0", lambda: app.close_farewell(box))
 
 
 GROUPS = {

@@ -251,21 +251,20 @@ class Session:
         def shown():
             return self.run(["xdotool", "search", "--onlyvisible", "--class", "xlogo"],
                             check=False).stdout.split()
-        for attempt in range(5):
+        for _ in range(5):
             p = self.spawn("wm-probe", ["xlogo", "-geometry", "10x10+0+0"])
             try:
                 wait_for(f"{wm} maps a new window", lambda: (bool(shown()), "not mapped"),
                          timeout=3)
-                ready = True
+                return
             except CheckFailed:
-                ready = False
-            p.terminate()
-            p.wait(timeout=10)
-            self.procs.remove(("wm-probe", p))
-            if ready:
+                pass
+            finally:
+                p.terminate()
+                p.wait(timeout=10)
+                self.procs.remove(("wm-probe", p))
                 wait_for("the probe window is gone", lambda: (not shown(), "still shown"),
                          timeout=5)
-                return
         raise CheckFailed(f"{wm} maps no new window")
 
     def stop(self):
