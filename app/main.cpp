@@ -58,10 +58,6 @@ int main(int argc, char** argv) {
         }
         if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    // The clock's pictures are small: they go to the X server through the connection itself,
-    // not through a shared-memory segment, which Qt waits on with a round trip to the server
-    // before every paint so as not to draw into memory the server may still be reading.
-    setenv("QT_XCB_NO_MITSHM", "1", 0);
     QStringList held;
     heldMessages = &held;
     const QtMessageHandler before = qInstallMessageHandler(FatalAtStart);

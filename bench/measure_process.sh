@@ -11,7 +11,10 @@
 #     screen (the clock's red second hand, xclock's hands drawn red through its resources, the minimal window's
 #     background), not only until the window is mapped.
 # The digital run is checked to show the digital face (its yellow date) before it is measured.
-# Each round measures every program once; the table gives the medians over the rounds.
+# Each round measures every program once; the table gives the medians over the rounds. A start
+# takes a few tens of milliseconds and varies with whatever else the machine does at that moment,
+# so each round starts every program five times for the first frame (four short starts, then
+# the measured run), and the table gives the median of all those starts.
 #   bench/measure_process.sh [seconds per program, default 60] [rounds, default 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +30,11 @@ done
 for tool in Xvfb openbox xdotool xclock python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool (see scripts/deps.sh)" >&2; exit 1; }
 done
+
+# A program file just built still has pages in the page cache that are not yet written to the
+# disk, and the kernel counts such pages as dirty in the program's own memory until they are:
+# write them out first, so that private dirty memory is the program's, not the build's.
+sync
 
 display=""
 for n in $(seq 70 199); do
@@ -83,11 +91,32 @@ open_menu_once() {
     xdotool mousemove 10 790
 }
 
+# Starts a program as measure_one does, without the menu or the face switch.
+start_program() { # name
+    case "$1" in
+    analog | digital) start_watched 1100 0 180 140 ff0000 5000 -- "$velmo" ;;
+    minimal) start_watched 0 0 1280 800 efefef 5000 -- "$minimal" ;;
+    xclock)
+        start_watched 0 0 200 200 ff0000 5000 -- xclock -update 1 -geometry 120x120+10+10 \
+            -xrm 'xclock*hourColor:red' -xrm 'xclock*minuteColor:red' -xrm 'xclock*secondColor:red'
+        ;;
+    esac
+}
+
 measure_one() { # name
-    local name="$1" pid first_ms
+    local name="$1" pid first_ms firsts=""
+    for _ in 1 2 3 4; do
+        start_program "$name"
+        firsts="$firsts$first_ms,"
+        sleep 0.5
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        sleep 0.5
+    done
+    start_program "$name"
+    firsts="$firsts$first_ms"
     case "$name" in
     analog | digital)
-        start_watched 1100 0 180 140 ff0000 5000 -- "$velmo"
         sleep 1
         open_menu_once
         if [ "$name" = digital ]; then
@@ -106,11 +135,6 @@ measure_one() { # name
             }
         fi
         ;;
-    minimal) start_watched 0 0 1280 800 efefef 5000 -- "$minimal" ;;
-    xclock)
-        start_watched 0 0 200 200 ff0000 5000 -- xclock -update 1 -geometry 120x120+10+10 \
-            -xrm 'xclock*hourColor:red' -xrm 'xclock*minuteColor:red' -xrm 'xclock*secondColor:red'
-        ;;
     esac
     sleep 2
     local a0 x0 m0 v0 w0 a1 x1 m1 v1 w1
@@ -118,7 +142,7 @@ measure_one() { # name
     sleep "$secs"
     a1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xserver"); m1=$(cpu_ns "$wm"); v1=$(wakeups "$pid"); w1=$(now_ns)
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" $((w1 - w0)) $((a1 - a0)) $((x1 - x0 + m1 - m0)) \
-        $((v1 - v0)) "$(mem_kb "$pid" Rss)" "$(mem_kb "$pid" Private_Dirty)" "$first_ms" >>"$results"
+        $((v1 - v0)) "$(mem_kb "$pid" Rss)" "$(mem_kb "$pid" Private_Dirty)" "$firsts" >>"$results"
     tail -1 "$results" >&2
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -138,12 +162,14 @@ for line in open(sys.argv[1]):
     wall = int(wall)
     rows.setdefault(n, []).append(dict(own=100 * int(own) / wall, total=100 * (int(own) + int(xwm)) / wall,
                                        wake=int(wake) / (wall / 1e9), rss=int(rss) / 1024, pd=int(pd) / 1024,
-                                       first=float(first)))
-med = {n: {k: statistics.median(r[k] for r in rs) for k in rs[0]} for n, rs in rows.items()}
+                                       first=[float(f) for f in first.split(",")]))
+med = {n: {k: statistics.median(r[k] for r in rs) for k in rs[0] if k != "first"} for n, rs in rows.items()}
+for n, rs in rows.items():
+    med[n]["first"] = statistics.median(f for r in rs for f in r["first"])
 names = {"analog": "velmo, analog face", "digital": "velmo, digital face",
          "minimal": "minimal Qt window (title every 50 ms)", "xclock": "xclock -update 1"}
 base = med["minimal"]["total"] if "minimal" in med else float("nan")
-print(f"medians of {sys.argv[3]} rounds of {sys.argv[2]} s, one Xvfb + openbox")
+print(f"medians of {sys.argv[3]} rounds of {sys.argv[2]} s (the first frame: of all {5 * int(sys.argv[3])} starts), one Xvfb + openbox")
 print("| program | own CPU, % of a core | own + X server + WM | vs minimal | wake-ups/s | resident | private dirty | start to first painted frame |")
 print("|---|---|---|---|---|---|---|---|")
 for n in [n for n in ["analog", "digital", "minimal", "xclock"] if n in med]:

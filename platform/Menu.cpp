@@ -1,11 +1,13 @@
 #include "Menu.h"
 
 #include "Form.h"
+#include "MemoryRelease.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace platform {
 
@@ -34,25 +36,32 @@ void MenuItem::Click() {
 // Builds the native menus from the items and keeps each item's Enabled in step with them.
 class MenuNative {
   public:
-    static void Fill(QMenu* menu, MenuItem& parent) {
+    // Fills a native menu from the items. A chosen command is delivered through `commands`,
+    // which lives as long as the items do, so that a command still runs when its menu has gone
+    // in the meantime, and never once the items have.
+    static void Fill(QMenu* menu, MenuItem& parent, QObject* commands) {
         for (auto& item : parent.Items()) {
             MenuItem* it = item.get();
             if (it->IsSeparator()) {
                 menu->addSeparator();
             } else if (!it->Items().empty()) {
                 QMenu* sub = menu->addMenu(QString::fromStdString(it->Caption()));
-                Fill(sub, *it);
+                Fill(sub, *it, commands);
                 QAction* a = sub->menuAction();
                 a->setEnabled(it->Enabled());
-                it->applyEnabled_ = [a](bool e) { a->setEnabled(e); };
+                it->applyEnabled_ = [a = QPointer<QAction>(a)](bool e) {
+                    if (a) a->setEnabled(e);
+                };
             } else {
                 QAction* a = menu->addAction(QString::fromStdString(it->Caption()));
                 a->setEnabled(it->Enabled());
                 // The command runs after the menu has closed, from the event loop, so that a
                 // command that hides or destroys windows does not do so under the open menu.
                 QObject::connect(
-                    a, &QAction::triggered, a, [it] { it->Click(); }, Qt::QueuedConnection);
-                it->applyEnabled_ = [a](bool e) { a->setEnabled(e); };
+                    a, &QAction::triggered, commands, [it] { it->Click(); }, Qt::QueuedConnection);
+                it->applyEnabled_ = [a = QPointer<QAction>(a)](bool e) {
+                    if (a) a->setEnabled(e);
+                };
             }
         }
     }
@@ -69,7 +78,7 @@ class MenuNative {
                 e->applyEnabled_ = [a](bool en) { a->setEnabled(en); };
             } else {
                 QMenu* m = bar->addMenu(QString::fromStdString(e->Caption()));
-                Fill(m, *e);
+                Fill(m, *e, bar);
                 QAction* a = m->menuAction();
                 a->setEnabled(e->Enabled());
                 e->applyEnabled_ = [a](bool en) { a->setEnabled(en); };
@@ -79,7 +88,12 @@ class MenuNative {
 };
 
 struct PopupMenu::Native {
+    // The menu exists only while it is open: each pop-up builds it afresh from the items, and
+    // it is gone once it has closed, with its window and the image behind it. A clock's menu
+    // is open for seconds in a day; its window would otherwise be kept for the whole run.
     std::unique_ptr<QMenu> menu;
+    // Receives the chosen commands: a plain object that lives as long as the items.
+    QObject commands;
 };
 
 PopupMenu::PopupMenu(Form& owner, const std::string& name) : owner_(owner), root_(name, "") {
@@ -90,7 +104,16 @@ PopupMenu::~PopupMenu() = default;
 
 void PopupMenu::Build() {
     native_->menu = std::make_unique<QMenu>(owner_.NativeWindow());
-    MenuNative::Fill(native_->menu.get(), root_);
+    QMenu* menu = native_->menu.get();
+    MenuNative::Fill(menu, root_, &native_->commands);
+    // The menu goes once it has closed, from the event loop, as the toolkit is still in the
+    // middle of closing it here. The chosen command, sent after this, runs all the same.
+    QObject::connect(menu, &QMenu::aboutToHide, &native_->commands, [this, menu] {
+        if (native_->menu.get() != menu) return;
+        native_->menu.release()->deleteLater();
+    });
+    // What the menu and the work of opening it leave behind goes back to the system.
+    QObject::connect(menu, &QObject::destroyed, [] { ReleaseUnusedMemorySoon(); });
 }
 
 void PopupMenu::PopupAtPointer() {

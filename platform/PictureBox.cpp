@@ -45,6 +45,10 @@ void PictureBox::Resizing(int width, int height) {
     surface_.EnsureSize(std::max(width, 1), std::max(height, 1));
 }
 
+void PictureBox::VisibilityChanged(bool visible) {
+    if (!visible) surface_.Stow();
+}
+
 void PictureBox::SetPicture(const std::string& resource) {
     surface_.SetPicture(ReadPng(resource));
 }

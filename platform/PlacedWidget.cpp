@@ -14,6 +14,7 @@ void PlacedWidget::Move(int left, int top, int width, int height) {
 void PlacedWidget::SetVisible(bool v) {
     visible_ = v;
     native_->setVisible(v);
+    VisibilityChanged(v);
 }
 
 void PlacedWidget::SetToolTip(const std::string& text) {

@@ -3,6 +3,12 @@
 
 #include "platform/WinApi.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -161,6 +167,63 @@ TEST_F(Started, OnlyARightPressOpensTheMenu) {
     w.AnClock->OnMouseDown(vbRightButton, 10, 10);
     EXPECT_EQ(w.mnuMenu->PopupCount(), 2);
     w.mnuMenu->Close();
+}
+
+// The open pop-up menu, as the toolkit shows it.
+QMenu* OpenMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* ActionNamed(QMenu* m, const char* caption) {
+    for (QAction* a : m->actions())
+        if (a->text() == QString::fromUtf8(caption)) return a;
+    return nullptr;
+}
+
+TEST_F(Started, TheMenuIsGoneOnceClosedAndItsChosenCommandStillRuns) {
+    // The menu is built for each pop-up and goes once it has closed. A command chosen from it
+    // runs after that, once; an item disabled while no menu exists shows disabled in the next.
+    Form1& w = f.f1();
+    int placed = 0;
+    MenuItem* setPos = w.mnuMenu->Root().Find("mnuSetPos");
+    auto place = setPos->OnClick;
+    setPos->OnClick = [&] {
+        ++placed;
+        place();
+    };
+    w.MS_Move(0, 50, 50);
+    w.MS_Move(vbLeftButton, 20, 80); // dragged away from the corner
+
+    w.Form_MouseDown(vbRightButton, 10, 10);
+    QPointer<QMenu> first = OpenMenu();
+    ASSERT_TRUE(first);
+    QAction* chosen = ActionNamed(first, "セットポジション");
+    ASSERT_TRUE(chosen);
+    // What a click on the item does: the menu closes, then the item's action is triggered.
+    first->hide();
+    chosen->trigger();
+    EXPECT_FALSE(w.mnuMenu->IsOpen());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(first) << "the closed menu is still there";
+    EXPECT_EQ(placed, 1);
+    EXPECT_DOUBLE_EQ(w.Left(), ScreenW - w.Width());
+    EXPECT_DOUBLE_EQ(w.Top(), 0);
+
+    w.mnuMenu->Root().Find("mnuOp")->SetEnabled(false);
+    w.AnClock->OnMouseDown(vbRightButton, 10, 10);
+    QMenu* second = OpenMenu();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(ActionNamed(second, "オプション"));
+    EXPECT_FALSE(ActionNamed(second, "オプション")->isEnabled());
+    EXPECT_TRUE(ActionNamed(second, "セットポジション")->isEnabled());
+    w.mnuMenu->Root().Find("mnuOp")->SetEnabled(true);
+    EXPECT_TRUE(ActionNamed(second, "オプション")->isEnabled()) << "the open menu follows the item";
+    w.mnuMenu->Close();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(w.mnuMenu->PopupCount(), 2);
 }
 
 TEST_F(Started, OpeningTheOtherWindowsHidesTheClockAndClosingBringsItBackOnTop) {

@@ -47,44 +47,108 @@ std::string State(Canvas& c) {
 
 TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
     // Each sequence runs on a canvas left blank and on one whose image was made at once; after
-    // every step both read the same. The blank one makes its image only when something draws.
-    using Step = std::function<void(Canvas&)>;
-    Canvas source(20, 12, vbBlue);
-    Canvas drawnSource(20, 12, vbBlack);
-    drawnSource.FillBox(2, 2, 9, 9, vbYellow);
-    const std::pair<const char*, std::vector<std::pair<Step, bool>>> cases[] = {
-        {"the same back colour again", {{[](Canvas& c) { c.SetBackColor(vbWhite); }, false}}},
+    // every step both read the same. The blank one makes its image only when something draws,
+    // and only as far as the drawing reaches; a new back colour clears a canvas to blank again.
+    // A step is given whether its canvas is the one made at once: that one copies from sources
+    // made at once too, so that a fault in reading a source's image shows.
+    using Step = std::function<void(Canvas&, bool made)>;
+    // What a step does to whether a canvas holds an image: nothing (false), it draws (true),
+    // or it clears the canvas to its back colour.
+    constexpr int Cleared = 2;
+    // Each source twice: as drawn, and with its whole image made at once.
+    struct Source {
+        Canvas lazy, full;
+        Source(Color back, const std::function<void(Canvas&)>& draw)
+            : lazy(20, 12, back), full(20, 12, back) {
+            (void)std::as_const(full).Image();
+            draw(lazy);
+            draw(full);
+        }
+        Canvas& Of(bool made) { return made ? full : lazy; }
+    };
+    Source source(vbBlue, [](Canvas&) {});
+    Source drawnSource(vbBlack, [](Canvas& c) { c.FillBox(2, 2, 9, 9, vbYellow); });
+    // Sources drawn in a corner only: their images reach no further than what was drawn.
+    Source cornerSource(vbBlue, [](Canvas& c) { c.FillBox(1, 1, 4, 3, vbYellow); });
+    Source cornerSameBack(vbWhite, [](Canvas& c) { c.FillBox(1, 1, 4, 3, vbRed); });
+    QImage picture(10, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setPixel(9, 5, 0xFFFF0000u);
+    const std::pair<const char*, std::vector<std::pair<Step, int>>> cases[] = {
+        {"the same back colour again", {{[](Canvas& c, bool) { c.SetBackColor(vbWhite); }, Cleared}}},
         {"a new back colour, then another",
-         {{[](Canvas& c) { c.SetBackColor(vbBlack); }, false},
-          {[](Canvas& c) { c.SetBackColor(vbRed); }, false}}},
+         {{[](Canvas& c, bool) { c.SetBackColor(vbBlack); }, false},
+          {[](Canvas& c, bool) { c.SetBackColor(vbRed); }, false}}},
         {"grown, not shrunk",
-         {{[](Canvas& c) { c.EnsureSize(50, 30); }, false},
-          {[](Canvas& c) { c.EnsureSize(10, 10); }, false},
-          {[](Canvas& c) { c.SetBackColor(vbGreen); }, false}}},
-        {"a font chosen but nothing printed", {{[](Canvas& c) { c.SetFont("", 9, true); }, false}}},
-        {"a line", {{[](Canvas& c) { c.Line(1, 1, 30, 17, vbRed); }, true}}},
-        {"a line in the back colour", {{[](Canvas& c) { c.Line(1, 1, 30, 17, vbWhite); }, true}}},
+         {{[](Canvas& c, bool) { c.EnsureSize(50, 30); }, false},
+          {[](Canvas& c, bool) { c.EnsureSize(10, 10); }, false},
+          {[](Canvas& c, bool) { c.SetBackColor(vbGreen); }, false}}},
+        {"a font chosen but nothing printed", {{[](Canvas& c, bool) { c.SetFont("", 9, true); }, false}}},
+        {"a line", {{[](Canvas& c, bool) { c.Line(1, 1, 30, 17, vbRed); }, true}}},
+        {"a line in the back colour", {{[](Canvas& c, bool) { c.Line(1, 1, 30, 17, vbWhite); }, true}}},
         {"a box after growing",
-         {{[](Canvas& c) { c.EnsureSize(60, 40); }, false},
-          {[](Canvas& c) { c.FillBox(40, 25, 70, 50, vbBlue); }, true}}},
+         {{[](Canvas& c, bool) { c.EnsureSize(60, 40); }, false},
+          {[](Canvas& c, bool) { c.FillBox(40, 25, 70, 50, vbBlue); }, true}}},
         {"a circle and a rounded rectangle",
-         {{[](Canvas& c) { c.Circle(16, 10, 8, vbBlack); }, true},
-          {[](Canvas& c) {
+         {{[](Canvas& c, bool) { c.Circle(16, 10, 8, vbBlack); }, true},
+          {[](Canvas& c, bool) {
                c.FillSolid = true, c.FillColor = vbYellow;
                c.RoundRect(2, 2, 30, 18, 6, 6);
            },
            true}}},
-        {"a copy from a blank canvas", {{[&](Canvas& c) { c.CopyFrom(source, 0, 0, 20, 12, 5, 4); }, true}}},
+        {"a copy from a blank canvas",
+         {{[&](Canvas& c, bool made) { c.CopyFrom(source.Of(made), 0, 0, 20, 12, 5, 4); }, true}}},
         {"a copy from a drawn canvas",
-         {{[&](Canvas& c) { c.CopyFrom(drawnSource, 0, 0, 20, 12, 5, 4); }, true}}},
+         {{[&](Canvas& c, bool made) { c.CopyFrom(drawnSource.Of(made), 0, 0, 20, 12, 5, 4); }, true}}},
         {"text",
-         {{[](Canvas& c) {
+         {{[](Canvas& c, bool) {
                c.ForeColor = vbBlack;
                c.CurrentX = 2, c.CurrentY = 2;
                c.Print("9月15日");
            },
            true}}},
-        {"a picture", {{[](Canvas& c) { c.SetPicture(QImage(10, 6, QImage::Format_RGB32)); }, true}}},
+        {"a picture", {{[&](Canvas& c, bool) { c.SetPicture(picture); }, true}}},
+        {"drawn in a corner, then further out, then cleared",
+         {{[](Canvas& c, bool) { c.FillBox(1, 1, 5, 4, vbRed); }, true},
+          {[](Canvas& c, bool) { c.Line(3, 3, 32, 19, vbBlue); }, true},
+          {[](Canvas& c, bool) { c.Circle(30, 2, 3, vbGreen); }, true},
+          {[](Canvas& c, bool) { c.SetBackColor(vbGreen); }, Cleared},
+          {[](Canvas& c, bool) { c.Line(2, 18, 6, 18, vbBlack); }, true}}},
+        {"a line from off the canvas across it",
+         {{[](Canvas& c, bool) { c.Line(-10, -5, 40, 30, vbRed); }, true}}},
+        {"text near the right edge",
+         {{[](Canvas& c, bool) {
+               c.CurrentX = 20, c.CurrentY = 9;
+               c.Print("9月");
+           },
+           true}}},
+        {"grown after drawing in a corner, then drawn beyond the old size",
+         {{[](Canvas& c, bool) { c.FillBox(0, 0, 3, 3, vbRed); }, true},
+          {[](Canvas& c, bool) { c.EnsureSize(45, 28); }, true},
+          {[](Canvas& c, bool) { c.FillBox(38, 22, 44, 27, vbBlue); }, true}}},
+        {"a copy from a source drawn in a corner",
+         {{[&](Canvas& c, bool made) { c.CopyFrom(cornerSource.Of(made), 0, 0, 20, 12, 5, 4); }, true},
+          {[&](Canvas& c, bool made) { c.CopyFrom(cornerSource.Of(made), 2, 1, 20, 12, 25, 15); }, true}}},
+        {"a copy from a source of the same back colour drawn in a corner",
+         {{[&](Canvas& c, bool made) { c.CopyFrom(cornerSameBack.Of(made), 0, 0, 20, 12, 5, 4); }, true}}},
+        {"a copy within the canvas",
+         {{[](Canvas& c, bool) { c.FillBox(0, 0, 6, 5, vbRed); }, true},
+          {[](Canvas& c, bool) { c.CopyFrom(c, 0, 0, 10, 10, 20, 9); }, true}}},
+        {"stowed, read and drawn on",
+         {{[](Canvas& c, bool) { c.FillBox(2, 2, 20, 12, vbRed); }, true},
+          {[](Canvas& c, bool) { c.Stow(); }, false},
+          {[](Canvas& c, bool) { c.Line(0, 19, 32, 0, vbBlue); }, true},
+          {[](Canvas& c, bool) { c.Stow(); }, false},
+          {[](Canvas& c, bool) { c.EnsureSize(40, 24); }, true},
+          {[](Canvas& c, bool) { c.Stow(); }, false},
+          {[](Canvas& c, bool) { c.SetBackColor(vbBlack); }, Cleared}}},
+        {"a stowed source copied",
+         {{[&](Canvas& c, bool made) {
+               drawnSource.Of(made).Stow();
+               c.CopyFrom(drawnSource.Of(made), 0, 0, 20, 12, 5, 4);
+           },
+           true}}},
+        {"stowed while blank", {{[](Canvas& c, bool) { c.Stow(); }, false}}},
     };
     for (const auto& [name, steps] : cases) {
         Canvas blank(33, 20, vbWhite), made(33, 20, vbWhite);
@@ -92,16 +156,18 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
         ASSERT_TRUE(blank.Blank());
         ASSERT_FALSE(made.Blank());
         bool drawn = false;
+        // A step that clears leaves both canvases blank; the one made at once is then made anew.
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            steps[i].first(blank);
-            steps[i].first(made);
-            drawn = drawn || steps[i].second;
+            steps[i].first(blank, false);
+            steps[i].first(made, true);
+            drawn = steps[i].second == Cleared ? false : drawn || steps[i].second;
             EXPECT_EQ(blank.Blank(), !drawn) << name << ", step " << i;
             EXPECT_EQ(State(blank), State(made)) << name << ", step " << i;
+            if (made.Blank()) (void)std::as_const(made).Image();
         }
         EXPECT_TRUE(std::as_const(blank).Image() == std::as_const(made).Image()) << name;
     }
-    EXPECT_TRUE(source.Blank()) << "a canvas copied from is only read";
+    EXPECT_TRUE(source.lazy.Blank()) << "a canvas copied from is only read";
 }
 
 TEST(BlankCanvas, TheClockWindowBehindItsDialHoldsNoImage) {
@@ -214,6 +280,21 @@ TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
              w.form.Surface().Circle(120, 100, 95, vbBlack);
              w.box->Surface().FillBox(5, 5, 40, 50, vbWhite);
              w.box->Surface().Line(0, 0, 59, 63, vbGreen);
+         }},
+        {"the window's canvas drawn in its upper left only",
+         [](PaintedWindow& w) {
+             w.form.Surface().SetBackColor(vbYellow);
+             w.form.Surface().FillBox(20, 30, 140, 60, vbRed);
+             w.form.Surface().Line(40, 20, 130, 120, vbBlue);
+             ASSERT_LT(w.form.Surface().Drawn()->width(), PaintedWindow::W * 2 / 3);
+         }},
+        {"the picture hidden and shown again",
+         [](PaintedWindow& w) {
+             w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
+             w.box->Surface().Circle(30, 30, 20, vbWhite);
+             w.box->SetVisible(false);
+             ASSERT_TRUE(w.box->Surface().Stowed());
+             w.box->SetVisible(true);
          }},
     };
     for (const auto& [name, draw] : cases) {

@@ -34,25 +34,67 @@ int Canvas::ImageHeight() const {
     return height_;
 }
 
+namespace {
+
+// The first row or column past what a drawing call at real coordinates up to v can touch, with
+// a margin for the rounding of its end points; far-off values are only clipped by the canvas.
+int ReachEnd(double v) {
+    if (!(v < 1e7)) return 1 << 24;
+    if (v < -1e7) return -(1 << 24);
+    return int(std::ceil(v)) + 2;
+}
+
+} // namespace
+
 QImage& Canvas::Pixels() const {
-    if (!image_) {
-        image_ = std::make_unique<QImage>(width_, height_, QImage::Format_RGB32);
-        image_->fill(QColor::fromRgb(0xFF000000u | back_));
+    return Cover(width_, height_);
+}
+
+QImage& Canvas::Cover(int x1, int y1) const {
+    Unstow();
+    x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    const int haveW = image_ ? image_->width() : 0, haveH = image_ ? image_->height() : 0;
+    const int w = std::max({haveW, x1, 1}), h = std::max({haveH, y1, 1});
+    if (!image_ || w != haveW || h != haveH) {
+        // What lies beyond the image is the back colour, so the grown part starts as that.
+        auto grown = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+        grown->fill(QColor::fromRgb(0xFF000000u | back_));
+        if (image_) RasterCopy(*grown, 0, 0, haveW, haveH, *image_, 0, 0);
+        image_ = std::move(grown);
     }
     return *image_;
+}
+
+const QImage* Canvas::Drawn() const {
+    Unstow();
+    return image_.get();
+}
+
+void Canvas::Stow() {
+    if (!image_) return;
+    // The fastest compression: the pictures are a few flat colours, and a tenth of the size
+    // or less is what matters, not the last bytes.
+    stowedW_ = image_->width(), stowedH_ = image_->height();
+    stowed_ = qCompress(image_->constBits(), int(image_->sizeInBytes()), 1);
+    // qCompress keeps room for the worst case, more than the image itself.
+    stowed_.squeeze();
+    image_.reset();
+}
+
+void Canvas::Unstow() const {
+    if (stowed_.isEmpty()) return;
+    const QByteArray bits = qUncompress(stowed_);
+    stowed_ = QByteArray();
+    image_ = std::make_unique<QImage>(stowedW_, stowedH_, QImage::Format_RGB32);
+    std::copy_n(bits.cbegin(), std::min<qsizetype>(bits.size(), image_->sizeInBytes()),
+                reinterpret_cast<char*>(image_->bits()));
 }
 
 void Canvas::EnsureSize(int width, int height) {
     if (width <= width_ && height <= height_) return;
     ++generation_;
-    const int w = std::max(width, width_), h = std::max(height, height_);
-    if (image_) {
-        QImage grown(w, h, QImage::Format_RGB32);
-        grown.fill(QColor::fromRgb(0xFF000000u | back_));
-        RasterCopy(grown, 0, 0, width_, height_, *image_, 0, 0);
-        *image_ = std::move(grown);
-    }
-    width_ = w, height_ = h;
+    // The image stays as it is: the new pixels lie beyond it and are the back colour.
+    width_ = std::max(width, width_), height_ = std::max(height, height_);
     MarkAllDirty();
 }
 
@@ -60,14 +102,23 @@ void Canvas::SetBackColor(Color c) {
     ++generation_;
     const bool changes = c != back_;
     back_ = c;
+    Unstow();
     if (!image_) {
         // Every pixel is the back colour: all of them change, or none does.
         if (changes) MarkAllDirty();
         return;
     }
-    // Cleared row by row, so that only the pixels that take a new colour count as changed.
-    for (int y = 0; y < height_; ++y)
-        RasterRun(*image_, y, 0, width_, c, dirty_.Target());
+    // The image's pixels that take the new colour count as changed, and all of those beyond
+    // it when the colour is new. Then the whole canvas is its back colour, and needs no image
+    // until something draws again.
+    const int iw = image_->width(), ih = image_->height();
+    for (int y = 0; y < ih; ++y)
+        RasterRun(*image_, y, 0, iw, c, dirty_.Target());
+    if (changes) {
+        dirty_.Target()->Unite(iw, 0, width_, ih);
+        dirty_.Target()->Unite(0, ih, width_, height_);
+    }
+    image_.reset();
 }
 
 void Canvas::SetFont(const std::string& face, double points, bool bold) {
@@ -93,22 +144,26 @@ void Canvas::Line(double x1, double y1, double x2, double y2) {
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
     ++generation_;
-    RasterLine(Pixels(), x1, y1, x2, y2, c, dirty_.Target());
+    QImage& img = Cover(ReachEnd(std::max(x1, x2)), ReachEnd(std::max(y1, y2)));
+    RasterLine(img, x1, y1, x2, y2, c, dirty_.Target());
 }
 
 void Canvas::FillBox(double x1, double y1, double x2, double y2, Color c) {
     ++generation_;
-    RasterFillBox(Pixels(), x1, y1, x2, y2, c, dirty_.Target());
+    QImage& img = Cover(ReachEnd(std::max(x1, x2)), ReachEnd(std::max(y1, y2)));
+    RasterFillBox(img, x1, y1, x2, y2, c, dirty_.Target());
 }
 
 void Canvas::Circle(double cx, double cy, double r, Color c) {
     ++generation_;
-    RasterCircle(Pixels(), cx, cy, r, c, dirty_.Target());
+    QImage& img = Cover(ReachEnd(cx + std::fabs(r)), ReachEnd(cy + std::fabs(r)));
+    RasterCircle(img, cx, cy, r, c, dirty_.Target());
 }
 
 void Canvas::RoundRect(int l, int t, int r, int b, int w, int h) {
     ++generation_;
-    RasterRoundRect(Pixels(), l, t, r, b, w, h, ForeColor, FillSolid, FillColor, dirty_.Target());
+    QImage& img = Cover(std::max(l, r) + 1, std::max(t, b) + 1);
+    RasterRoundRect(img, l, t, r, b, w, h, ForeColor, FillSolid, FillColor, dirty_.Target());
 }
 
 void Canvas::Print(const std::string& text) {
@@ -118,7 +173,10 @@ void Canvas::Print(const std::string& text) {
     if (!printCache_) printCache_ = std::make_unique<TextInkCache>();
     const TextInk& c = printCache_->Of(*font_, fontKey_, fontAscent_, text);
     // Only the glyphs' pixels are painted; the background between them stays as it was.
-    QImage& img = Pixels();
+    int right = 0, bottom = 0;
+    for (const Span& s : c.ink)
+        right = std::max(right, x + s.x1), bottom = std::max(bottom, y + s.y + 1);
+    QImage& img = Cover(right, bottom);
     for (const Span& s : c.ink)
         RasterRun(img, y + s.y, x + s.x0, x + s.x1, ForeColor, dirty_.Target());
     CurrentY = y + c.lineHeight;
@@ -126,31 +184,49 @@ void Canvas::Print(const std::string& text) {
 
 void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
     ++generation_;
-    if (!src.image_) {
-        // A blank source is its back colour throughout: the copy is a fill of the part of the
-        // block that lies on both canvases, and leaves the source without an image.
-        if (!image_ && src.back_ == back_) return;
-        for (int j = 0; j < h; ++j) {
-            const int ty = dy + j, fy = sy + j;
-            if (ty < 0 || ty >= height_ || fy < 0 || fy >= src.height_) continue;
-            const int x0 = std::max({0, -dx, -sx}), x1 = std::min({w, width_ - dx, src.width_ - sx});
-            if (x0 < x1) RasterRun(Pixels(), ty, dx + x0, dx + x1, src.back_, dirty_.Target());
+    Unstow();
+    src.Unstow();
+    // The block's part that lies on both canvases, in block coordinates.
+    const int c0 = std::max({0, -dx, -sx}), c1 = std::min({w, width_ - dx, src.width_ - sx});
+    const int r0 = std::max({0, -dy, -sy}), r1 = std::min({h, height_ - dy, src.height_ - sy});
+    if (c0 >= c1 || r0 >= r1) return;
+    // Of that, the part read from the source's image; the rest of it is the source's back
+    // colour, and a fill of that changes nothing beyond this image when both backs agree.
+    const int srcW = src.image_ ? src.image_->width() : 0, srcH = src.image_ ? src.image_->height() : 0;
+    const int ic1 = std::min(c1, srcW - sx), ir1 = std::min(r1, srcH - sy);
+    const bool fillChanges = src.back_ != back_;
+    if (fillChanges)
+        Cover(dx + c1, dy + r1);
+    else if (c0 < ic1 && r0 < ir1)
+        Cover(dx + ic1, dy + ir1);
+    if (!image_) return;
+    QImage& img = *image_;
+    for (int j = r0; j < r1; ++j) {
+        int fill0 = c0;
+        if (j < ir1 && c0 < ic1) {
+            RasterCopy(img, dx + c0, dy + j, ic1 - c0, 1, *src.image_, sx + c0, sy + j, dirty_.Target());
+            fill0 = ic1;
         }
-        return;
+        if (fill0 < c1) RasterRun(img, dy + j, dx + fill0, dx + c1, src.back_, dirty_.Target());
     }
-    RasterCopy(Pixels(), dx, dy, w, h, *src.image_, sx, sy, dirty_.Target());
 }
 
 void Canvas::SetPicture(const QImage& picture) {
     ++generation_;
-    Pixels().fill(QColor::fromRgb(0xFF000000u | back_));
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    RasterCopy(*image_, 0, 0, rgb.width(), rgb.height(), rgb, 0, 0);
+    Unstow();
+    // The picture over the back colour: the image holds the picture's part of the canvas.
+    image_.reset();
+    if (!picture.isNull()) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        RasterCopy(Cover(rgb.width(), rgb.height()), 0, 0, rgb.width(), rgb.height(), rgb, 0, 0);
+    }
     MarkAllDirty();
 }
 
 Color Canvas::Point(int x, int y) const {
-    if (!image_) return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0 : back_;
+    Unstow();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (!image_ || x >= image_->width() || y >= image_->height()) return back_;
     return RasterPixel(*image_, x, y);
 }
 const QImage& Canvas::Image() const {

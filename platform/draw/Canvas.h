@@ -3,12 +3,17 @@
 // fill colour and style, font, current point. Every drawing call goes into the image; the
 // owner repaints the screen from it, and only the part whose pixels changed since the last
 // refresh: every drawing call records the pixels it really changed.
-// A canvas that nothing has drawn on holds no pixels: all of it is the back colour, and its
-// image is made at the first drawing call (or the first request for the image). The clock's
-// window behind its dial is never drawn on, and stays that way.
+// A canvas holds pixels only as far right and down as something has drawn: beyond that it is the
+// back colour, and its image reaches from (0, 0) to the edges of what was drawn. A canvas that
+// nothing has drawn on holds no image at all. The clock's window behind its dial is never drawn
+// on; in the digital face it holds the panel's pixels and not the white around it.
+// A canvas can also be stowed while it is not shown: its image is packed and unpacked again at
+// the next call that reads or draws, with every pixel as it was.
 #include "ChangeRecord.h"
 #include "Color.h"
 #include "PixelRect.h"
+
+#include <QByteArray>
 
 #include <memory>
 #include <string>
@@ -65,13 +70,21 @@ class Canvas {
     void SetPicture(const QImage& picture);
 
     Color Point(int x, int y) const;
-    // The image, made now if nothing has drawn on the canvas yet.
+    // The image of the whole canvas, made or widened now as needed.
     const QImage& Image() const;
     // Writable access counts as drawing: whoever asks for it may change any pixel.
     QImage& Image();
     // True while nothing has drawn on the canvas: every pixel is the back colour and no image
     // has been made. Whoever shows the canvas may fill with the back colour instead.
-    bool Blank() const { return !image_; }
+    bool Blank() const { return !image_ && stowed_.isEmpty(); }
+    // The image of the part drawn so far, from (0, 0); the rest of the canvas is the back
+    // colour. Null while the canvas is blank. Whoever shows the canvas paints from it.
+    const QImage* Drawn() const;
+
+    // Packs the image away for a while that nobody shows or reads it (a picture area that is
+    // hidden); it costs a small part of its size until the next call that needs it.
+    void Stow();
+    bool Stowed() const { return !stowed_.isEmpty(); }
 
     // Counts every call that may have changed a pixel. A caller that remembers the count
     // after drawing knows, while it is unchanged, that the image still holds that drawing.
@@ -85,8 +98,12 @@ class Canvas {
 
   private:
     void MarkAllDirty();
-    // The image for drawing, made (all back colour) at the first call.
+    // The image of the whole canvas, made (all back colour) or unpacked.
     QImage& Pixels() const;
+    // The image, widened to reach at least x1 columns and y1 rows (within the canvas).
+    QImage& Cover(int x1, int y1) const;
+    // Unpacks a stowed image; nothing for one that is not stowed.
+    void Unstow() const;
     // The font's face, key and ascent, resolved at the first text drawn: a canvas that prints
     // nothing never loads a font.
     void ResolveFont();
@@ -94,6 +111,9 @@ class Canvas {
     int width_;
     int height_;
     mutable std::unique_ptr<QImage> image_;
+    // The stowed image's pixels, compressed; empty while the image is not stowed.
+    mutable QByteArray stowed_;
+    int stowedW_ = 0, stowedH_ = 0;
     std::unique_ptr<TextInkCache> printCache_;
     std::unique_ptr<QFont> font_;
     int fontAscent_ = 0;

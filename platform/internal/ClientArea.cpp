@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <utility>
@@ -43,7 +44,8 @@ ClientArea::ClientArea(QWidget* parent, Canvas& canvas, Container& owner)
 
 void ClientArea::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const bool blank = canvas_.Blank();
+    const QImage* drawn = canvas_.Drawn();
+    const QRect drawnRect = drawn ? drawn->rect() : QRect();
     const QColor back = QColor::fromRgb(0xFF000000u | canvas_.BackColor());
     // Drawn a band of rows at a time: Qt's raster engine hands a fill through a clip of many
     // rows (a window with a picture in it is painted through such a clip) to a pool of threads.
@@ -52,11 +54,13 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     for (const QRect& r : e->region()) {
         for (int y = r.top(); y <= r.bottom(); y += PaintBandRows) {
             const QRect band(r.left(), y, r.width(), std::min(PaintBandRows, r.bottom() + 1 - y));
-            // A canvas that nothing has drawn on is its back colour throughout and has no image.
-            if (blank)
-                p.fillRect(band, back);
-            else
-                p.drawImage(band.topLeft(), std::as_const(canvas_).Image(), band);
+            // The canvas holds pixels only where something has drawn; the rest of it, all of a
+            // canvas that nothing has drawn on, is its back colour.
+            const QRect inside = band & drawnRect;
+            if (!inside.isEmpty()) p.drawImage(inside.topLeft(), *drawn, inside);
+            if (inside == band) continue;
+            for (const QRect& rest : QRegion(band).subtracted(inside))
+                p.fillRect(rest, back);
         }
     }
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Gives the system back the memory that a burst of work left behind and no longer holds.
+//
+// The first pop-up menu reads the whole font configuration, which runs about 60 KB deeper on
+// the main thread's stack than anything else the clock does, and the menu's own window keeps
+// an image of its size. Once that work is over, those pages hold nothing, yet they would stay
+// the program's own for as long as it runs: a stack keeps every page it has touched, and the
+// heap keeps freed pages that lie between pages still in use.
+namespace platform {
+
+// Hands back the whole free pages inside the heap, and, when called on the main thread, the
+// pages of its stack that lie more than StackKeptBytes below the caller's frame. Nothing in use
+// is touched: what lies below the frame is no function's any more, and a page handed back reads
+// as zeros when a deeper call needs it again.
+void ReleaseUnusedMemory();
+
+// Runs ReleaseUnusedMemory once the event loop has nothing left to do; several requests before
+// then give one release.
+void ReleaseUnusedMemorySoon();
+
+// How much of the stack below the caller's frame is kept: the release's own calls into the C
+// library, and a signal handler that might run on the way, stay within it.
+inline constexpr unsigned long StackKeptBytes = 16 * 1024;
+
+} // namespace platform
