@@ -16,6 +16,9 @@ namespace platform {
 
 namespace {
 
+// How much of the stack below the caller's frame is kept.
+constexpr std::uintptr_t StackKeptBytes = 16 * 1024;
+
 // The lowest address of the main thread's stack mapping, from /proc/self/maps; 0 when it is
 // not found.
 std::uintptr_t MainStackBottom() {
@@ -24,8 +27,8 @@ std::uintptr_t MainStackBottom() {
     char line[512];
     std::uintptr_t bottom = 0;
     while (std::fgets(line, sizeof line, maps)) {
-        unsigned long from = 0, to = 0;
-        if (std::strstr(line, "[stack]") && std::sscanf(line, "%lx-%lx", &from, &to) == 2) {
+        unsigned long from = 0;
+        if (std::strstr(line, "[stack]") && std::sscanf(line, "%lx-", &from) == 1) {
             bottom = from;
             break;
         }

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Hands back the whole free pages inside the heap, and, when called on the main thread, the
-// pages of its stack that lie more than StackKeptBytes below the caller's frame. Nothing in use
+// pages of its stack that lie more than 16 KB below the caller's frame (room for the release's
+// own calls into the C library, and a signal handler that might run on the way). Nothing in use
 // is touched: what lies below the frame is no function's any more, and a page handed back reads
 // as zeros when a deeper call needs it again.
 void ReleaseUnusedMemory();
@@ -17,9 +18,5 @@ void ReleaseUnusedMemory();
 // Runs ReleaseUnusedMemory once the event loop has nothing left to do; several requests before
 // then give one release.
 void ReleaseUnusedMemorySoon();
-
-// How much of the stack below the caller's frame is kept: the release's own calls into the C
-// library, and a signal handler that might run on the way, stay within it.
-inline constexpr unsigned long StackKeptBytes = 16 * 1024;
 
 } // namespace platform

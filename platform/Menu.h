@@ -43,7 +43,8 @@ class PopupMenu {
     PopupMenu(Form& owner, const std::string& name);
     ~PopupMenu();
     MenuItem& Root() { return root_; }
-    // Builds the native menu from the items; call once after they are added.
+    // Builds the native menu from the items; call once after they are added. Each pop-up after
+    // the menu has closed builds it again.
     void Build();
     void PopupAtPointer();
     int PopupCount() const { return popups_; }

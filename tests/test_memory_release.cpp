@@ -2,7 +2,6 @@
 // stack's pages below the caller. What is in use must read as it did, however deep the caller.
 #include "platform/MemoryRelease.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,7 +32,8 @@ TEST(MemoryRelease, LeavesEveryLiveFrameAsItWas) {
     }
 }
 
-TEST(MemoryRelease, OnAnotherThreadReleasesTheHeapOnly) {
+TEST(MemoryRelease, OnAnotherThreadLeavesItsFramesAsTheyWere) {
+    // Off the main thread the main stack's mapping is not this thread's: only the heap goes.
     int intact = 0;
     std::thread t([&] { intact = ReleaseFromDepth(40, 11); });
     t.join();

@@ -213,8 +213,9 @@ void Canvas::CopyFrom(const Canvas& src, int sx, int sy, int w, int h, int dx, i
 
 void Canvas::SetPicture(const QImage& picture) {
     ++generation_;
-    Unstow();
-    // The picture over the back colour: the image holds the picture's part of the canvas.
+    // The picture over the back colour: the image holds the picture's part of the canvas, and
+    // nothing of what was there before.
+    stowed_ = QByteArray();
     image_.reset();
     if (!picture.isNull()) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);

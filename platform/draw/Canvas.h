@@ -74,8 +74,9 @@ class Canvas {
     const QImage& Image() const;
     // Writable access counts as drawing: whoever asks for it may change any pixel.
     QImage& Image();
-    // True while nothing has drawn on the canvas: every pixel is the back colour and no image
-    // has been made. Whoever shows the canvas may fill with the back colour instead.
+    // True while the canvas holds no image: nothing has drawn on it since it was made or last
+    // cleared by a new back colour, and every pixel is the back colour. Whoever shows the
+    // canvas may fill with the back colour instead.
     bool Blank() const { return !image_ && stowed_.isEmpty(); }
     // The image of the part drawn so far, from (0, 0); the rest of the canvas is the back
     // colour. Null while the canvas is blank. Whoever shows the canvas paints from it.
