@@ -4,6 +4,7 @@
 #include "platform/Display.h"
 #include "platform/QtPlatform.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     {
         Program program(env);
         program.Start();
+        // The clock's window is shown before the event loop starts. Shown from the loop, it
+        // would wait behind the loop's first step, which starts the toolkit's accessibility
+        // bridge and waits for the session bus; shown now, the window is mapped first (see
+        // ShowBeforeChildren) and the window manager maps it during that wait.
+        QCoreApplication::sendPostedEvents();
         code = app.exec();
     }
     return code;

@@ -51,7 +51,6 @@ void Form1::BuildMenu() {
     root.Add("mnuSetPos", "セットポジション").OnClick = [this] { mnuSetPos_Click(); };
     root.Add("mnuSeparator2", "-");
     root.Add("mnuEnd", "終了").OnClick = [this] { mnuEnd_Click(); };
-    mnuMenu->Build();
 }
 
 int Form1::Reduce12(int h) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,20 @@ constexpr int ToolCaption = 17;
 constexpr int ToolMenuRow = 17;
 
 } // namespace
+
+void ShowBeforeChildren(QWidget* window) {
+    std::vector<QWidget*> held;
+    for (QObject* o : window->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && child->isVisibleTo(window)) {
+            child->setVisible(false);
+            held.push_back(child);
+        }
+    }
+    window->show();
+    for (QWidget* child : held)
+        child->setVisible(true);
+}
 
 struct Form::Native {
     std::unique_ptr<TopWindow> window;
@@ -182,7 +197,12 @@ void Form::SyncVisibility() {
     QWidget* w = native_->window.get();
     if (w->isVisible() == visible_) return;
     if (visible_) {
-        w->show();
+        if (!firstShown_) {
+            firstShown_ = true;
+            ShowBeforeChildren(w);
+        } else {
+            w->show();
+        }
         if (topmostSet_) w->raise();
         WatchPlacement();
     } else {

@@ -21,6 +21,13 @@ class MenuBar;
 class TopWindow;
 class Form;
 int SetWindowRgn(Form* hWnd, Region region, bool redraw);
+
+// Shows a top-level window with its children held back until the window itself is shown, then
+// shows those of them that were to show with it. The toolkit starts its accessibility bridge at
+// the first widget it shows, and that start waits for the session bus; shown the usual way, the
+// first window's children come first, and the window reaches the window manager only after the
+// wait. Held back, the window is mapped first and the wait overlaps the window manager's work.
+void ShowBeforeChildren(QWidget* window);
 bool SetWindowPos(Form* hWnd, int insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
 struct FormStyle {
@@ -136,6 +143,9 @@ class Form : public Container {
     std::string caption_;
     bool visible_ = false;
     bool visibilityPending_ = false;
+    // Whether any form of the program has been shown: the first show maps its window before
+    // the window's children (see ShowBeforeChildren).
+    static inline bool firstShown_ = false;
     bool topSet_ = false;
     bool placementWatched_ = false;
     bool topmostSet_ = false;

@@ -43,15 +43,16 @@ class PopupMenu {
     PopupMenu(Form& owner, const std::string& name);
     ~PopupMenu();
     MenuItem& Root() { return root_; }
-    // Builds the native menu from the items; call once after they are added. Each pop-up after
-    // the menu has closed builds it again.
-    void Build();
+    // Shows the menu, built from the items at this moment: the native menu exists only while
+    // it is open.
     void PopupAtPointer();
     int PopupCount() const { return popups_; }
     bool IsOpen() const;
     void Close();
 
   private:
+    // Builds the native menu from the items; each pop-up with no native menu calls it.
+    void Build();
     Form& owner_;
     MenuItem root_;
     int popups_ = 0;

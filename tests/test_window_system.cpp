@@ -4,9 +4,11 @@
 
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
+#include "platform/Form.h"
 #include "platform/MoveEchoes.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -142,6 +144,63 @@ TEST_F(WindowSystem, AMinimisedClockOrCalendarComesBack) {
         QCoreApplication::processEvents();
     EXPECT_FALSE(cal->windowState() & Qt::WindowMinimized);
     EXPECT_NE(f.program->F3(), nullptr);
+}
+
+// Records, for each widget's show event, whether the top-level window was already shown on the
+// window system at that moment.
+struct ShowLog : QObject {
+    QWidget* top;
+    std::vector<std::pair<QObject*, bool>> shows;
+    explicit ShowLog(QWidget* t) : top(t) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            shows.emplace_back(o, top->windowHandle() && top->windowHandle()->isVisible());
+        return false;
+    }
+};
+
+TEST(ShowOrder, TheWindowIsShownBeforeTheChildrenThatWereToShowWithIt) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "shown before its children" : "shown the usual way");
+        QWidget top;
+        top.resize(100, 80);
+        auto* plain = new QWidget(&top);
+        auto* inner = new QWidget(plain);
+        auto* hidden = new QWidget(&top);
+        hidden->hide();
+        auto* shown = new QWidget(&top);
+        shown->show();
+        ShowLog log(&top);
+        for (QWidget* w : {&top, plain, inner, hidden, shown})
+            w->installEventFilter(&log);
+
+        if (held) {
+            ShowBeforeChildren(&top);
+        } else {
+            top.show();
+        }
+
+        // Either way the same widgets end up shown, and the one hidden by hand stays hidden.
+        EXPECT_TRUE(top.isVisible());
+        EXPECT_TRUE(plain->isVisible());
+        EXPECT_TRUE(inner->isVisible());
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(hidden->isVisible());
+        EXPECT_FALSE(hidden->isVisibleTo(&top));
+        ASSERT_EQ(log.shows.size(), 4u);
+        int childrenAfterTheWindow = 0;
+        for (const auto& [w, windowShown] : log.shows)
+            if (w != &top && windowShown) ++childrenAfterTheWindow;
+        if (held) {
+            // The window comes first, and every child is shown once it is on the window system.
+            EXPECT_EQ(log.shows.front().first, &top);
+            EXPECT_EQ(childrenAfterTheWindow, 3);
+        } else {
+            // The toolkit's own order, which the holding back is for: the children first.
+            EXPECT_EQ(log.shows.back().first, &top);
+            EXPECT_EQ(childrenAfterTheWindow, 0);
+        }
+    }
 }
 
 } // namespace
