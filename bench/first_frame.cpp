@@ -1,7 +1,7 @@
 // Start to first painted frame: starts a program and watches a rectangle of the screen until
 // a pixel of a given colour shows there, then prints the milliseconds since the start and
 // leaves the program running. The colour is chosen so that only the program's own picture
-// has it (the clock's red second hand, a red xclock hand), not merely its mapped window.
+// has it (the clock's silver edge ring, a red xclock hand), not merely its mapped window.
 //   first_frame X Y W H RRGGBB TIMEOUT_MS -- program [args...]
 // Prints "<ms> <pid>"; exits 1 when the colour did not show within the time-out.
 #include <X11/Xlib.h>

@@ -8,8 +8,10 @@
 #   - resident and private dirty memory (/proc/PID/smaps_rollup) at the end, the clock's after
 #     its pop-up menu was opened once;
 #   - start to first painted frame: until a pixel of the program's own picture shows on the
-#     screen (the clock's red second hand, xclock's hands drawn red through its resources, the minimal window's
-#     background), not only until the window is mapped.
+#     screen (the clock's silver edge ring, xclock's hands drawn red through its resources, the
+#     minimal window's background), not only until the window is mapped. The clock's red second
+#     hand would not do: in one second of every sixty it lies under the longer minute hand, and
+#     no red shows until the next second.
 # The digital run is checked to show the digital face (its yellow date) before it is measured.
 # Each round measures every program once; the table gives the medians over the rounds. A start
 # takes a few tens of milliseconds and varies with whatever else the machine does at that moment,
@@ -94,7 +96,7 @@ open_menu_once() {
 # Starts a program as measure_one does, without the menu or the face switch.
 start_program() { # name
     case "$1" in
-    analog | digital) start_watched 1100 0 180 140 ff0000 5000 -- "$velmo" ;;
+    analog | digital) start_watched 1100 0 180 140 c0c0c0 5000 -- "$velmo" ;;
     minimal) start_watched 0 0 1280 800 efefef 5000 -- "$minimal" ;;
     xclock)
         start_watched 0 0 200 200 ff0000 5000 -- xclock -update 1 -geometry 120x120+10+10 \
