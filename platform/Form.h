@@ -21,6 +21,7 @@ class MenuBar;
 class TopWindow;
 class Form;
 int SetWindowRgn(Form* hWnd, Region region, bool redraw);
+bool SetWindowPos(Form* hWnd, int insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
 // Shows a top-level window with its children held back until the window itself is shown, then
 // shows those of them that were to show with it. The toolkit starts its accessibility bridge at
@@ -28,7 +29,6 @@ int SetWindowRgn(Form* hWnd, Region region, bool redraw);
 // first window's children come first, and the window reaches the window manager only after the
 // wait. Held back, the window is mapped first and the wait overlaps the window manager's work.
 void ShowBeforeChildren(QWidget* window);
-bool SetWindowPos(Form* hWnd, int insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
 struct FormStyle {
     // The native window covers the whole outer rectangle without decoration; the client area
