@@ -25,6 +25,15 @@ struct ZoneGuard {
     }
 };
 
+// The second of the clock the program reads. std::time may read a coarser clock, which turns to
+// the next second a few milliseconds after this one: a reading taken in between would then be
+// compared with the second before.
+std::time_t RealtimeSecond() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 // Reads the clock in a zone, with a look-up of the zone forced by a minute not yet checked.
 platform::LocalTime ReadIn(const char* zone) {
     setenv("TZ", zone, 1);
@@ -56,10 +65,10 @@ TEST(LocalTime, MatchesTheCLibraryForTheSameSecond) {
     tzset();
     long long checked = -1;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = RealtimeSecond();
         const platform::LocalTime a = platform::SystemLocalTime(&checked);
         const platform::LocalTime b = platform::SystemLocalTime(&checked); // from the cache
-        if (std::time(nullptr) != before) continue;
+        if (RealtimeSecond() != before) continue;
         std::tm t{};
         localtime_r(&before, &t);
         for (const platform::LocalTime& r : {a, b}) {
