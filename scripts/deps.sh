@@ -5,7 +5,7 @@ set -euo pipefail
 
 velmo_packages_build=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev libpng-dev
     fonts-ipafont-gothic
 )
 velmo_packages_test=(

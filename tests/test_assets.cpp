@@ -1,11 +1,21 @@
 // The embedded pictures: they load from the resources, and their pixels are the ones the
 // faces and the calendar rely on.
+#include "TestPlatform.h"
 #include "assets/Pictures.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Shapes.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +111,80 @@ TEST(Pictures, LoadFromTheResourcesAtTheirSizes) {
         EXPECT_EQ(img.width(), c.w);
         EXPECT_EQ(img.height(), c.h);
         EXPECT_EQ(img.hasAlphaChannel(), c.transparent);
+    }
+}
+
+// The program reads its pictures with its own decoder: every one of them comes out as the
+// toolkit's own image reader gives it, pixel for pixel, in the picture box and in a window icon.
+TEST(Pictures, TheProgramReadsEachAsTheToolkitDoes) {
+    const char* const paths[] = {assets::PictureDial, assets::PictureDigits, assets::PicturePrev,
+                                 assets::PictureNext, assets::PictureGo,     assets::PictureClose,
+                                 assets::IconClock,   assets::IconCalendar};
+    platform::TestPlatform env;
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const QImage want(QString::fromLatin1(path));
+        ASSERT_FALSE(want.isNull());
+        // The box is larger than the picture and blue, so that a picture read too small, too
+        // large or shifted shows.
+        platform::Form form(env, platform::FormStyle{});
+        platform::PictureBox box(form, form, 0, 0, want.width() + 3, want.height() + 2, platform::vbBlue);
+        box.SetPicture(path);
+        const QImage& got = box.Surface().Image();
+        ASSERT_GE(got.width(), want.width() + 3);
+        ASSERT_GE(got.height(), want.height() + 2);
+        const QImage opaque = want.convertToFormat(QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < want.height() + 2; ++y)
+            for (int x = 0; x < want.width() + 3; ++x) {
+                const bool inside = x < want.width() && y < want.height();
+                const QRgb expected = inside ? opaque.pixel(x, y) : 0xFF0000FFu;
+                wrong += got.pixel(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
+
+        // As a window's icon the picture keeps its transparency.
+        form.SetIcon(path);
+        const QImage icon = form.NativeWindow()->windowIcon().pixmap(want.size()).toImage();
+        EXPECT_EQ(icon.hasAlphaChannel(), want.hasAlphaChannel());
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), want.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// A picture that cannot be read leaves the box its back colour, whatever is wrong with it.
+TEST(Pictures, OneThatCannotBeReadLeavesTheBoxBlank) {
+    QFile dial(QString::fromLatin1(assets::PictureDial));
+    ASSERT_TRUE(dial.open(QIODevice::ReadOnly));
+    const QByteArray png = dial.readAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto written = [&](const char* name, const QByteArray& bytes) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path.toStdString();
+    };
+    QByteArray badChecksum = png;
+    badChecksum[png.size() / 2] = char(badChecksum[png.size() / 2] ^ 0x5A);
+    const std::string cases[] = {
+        ":/velmo/no_such_picture.png",           written("truncated.png", png.left(png.size() / 2)),
+        written("header_only.png", png.left(8)), written("damaged.png", badChecksum),
+        written("text.png", "not a picture\n"),  written("empty.png", QByteArray()),
+    };
+    platform::TestPlatform env;
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        platform::Form form(env, platform::FormStyle{});
+        platform::PictureBox box(form, form, 0, 0, 20, 20, platform::vbBlue);
+        box.SetPicture(assets::PictureClose);
+        box.SetPicture(path);
+        const QImage& got = box.Surface().Image();
+        int notBack = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                notBack += got.pixel(x, y) != 0xFF0000FFu;
+        EXPECT_EQ(notBack, 0);
     }
 }
 

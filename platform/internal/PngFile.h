@@ -7,9 +7,9 @@ class QImage;
 
 namespace platform {
 
-// Decodes the PNG picture at a resource path with Qt Gui's own PNG reader. The format is named
-// and not guessed, so no image-format plugin is loaded to ask whether it knows the picture.
-// A picture that cannot be read gives a null image.
+// Decodes the PNG picture at a resource path with libpng, into the image Qt's own PNG reader
+// would give (32-bit, with alpha when the picture has it), without asking any image-format
+// plugin. A picture that cannot be read gives a null image.
 QImage ReadPng(const std::string& resource);
 
 // The picture at a resource path as an icon, built once for the whole run and shared by every
