@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -25,13 +26,20 @@ constexpr int DisplayAnswerMs = 4000;
 // wait, and are passed on once the platform is open, so that a failure stays one line.
 QStringList* heldMessages = nullptr;
 
+// Whether the display check runs beside the toolkit's start.
+bool watchingDisplay = false;
+
 void FatalAtStart(QtMsgType type, const QMessageLogContext&, const QString& msg) {
     if (type != QtFatalMsg) {
         if (heldMessages) heldMessages->append(msg);
         return;
     }
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "velmo: the toolkit cannot open the display %s.\n", display ? display : "(none)");
+    const std::string line =
+        std::string("velmo: the toolkit cannot open the display ") + (display ? display : "(none)") + ".";
+    // The check's line says why, when it found out; it comes within its wait.
+    if (watchingDisplay) platform::EndForDisplay(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     _exit(1);
 }
@@ -46,23 +54,25 @@ int main(int argc, char** argv) {
     const bool onX = !choseQpa || std::strncmp(chosen, "xcb", 3) == 0;
     if (onX) {
         const char* display = std::getenv("DISPLAY");
-        const platform::DisplayState state = platform::CheckXDisplay(display, DisplayAnswerMs);
-        if (state == platform::DisplayState::Unnamed) {
+        if (!display || !*display) {
             std::fputs("velmo: no X display to show the clock on (DISPLAY is not set).\n"
                        "Start it from a desktop session, or set DISPLAY.\n",
                        stderr);
             return 1;
         }
-        if (state != platform::DisplayState::Usable) {
-            std::fprintf(stderr, "%s\n", platform::DisplayProblem(state, display).c_str());
-            return 1;
-        }
+        // Set before the check's thread starts, which reads the environment as it connects.
         if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The check runs while the toolkit opens its own connection, and ends the program with
+        // its line when the display cannot be used, also while the toolkit is still waiting on
+        // a server that never answers.
+        platform::StartDisplayWatch(display, DisplayAnswerMs);
+        watchingDisplay = true;
     }
     QStringList held;
     heldMessages = &held;
     const QtMessageHandler before = qInstallMessageHandler(FatalAtStart);
     platform::Application app(argc, argv);
+    if (watchingDisplay) platform::AwaitUsableDisplay();
     qInstallMessageHandler(before);
     heldMessages = nullptr;
     for (const QString& m : held)

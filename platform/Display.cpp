@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -74,6 +77,64 @@ std::string DisplayProblem(DisplayState state, const char* display) {
         return "velmo: the X display " + name + " has no such screen.";
     }
     return {};
+}
+
+namespace {
+
+// The watch's answer, and the one line the program ends with when it ends for its display.
+struct Watch {
+    std::mutex m;
+    std::condition_variable answered;
+    bool usable = false;
+    bool problem = false;
+    // Taken by whoever writes the program's last line, and never given back: that side ends
+    // the program, and the other, if it comes, waits for the end.
+    std::mutex lastLine;
+};
+
+Watch& TheWatch() {
+    // Never destroyed: a thread of the watch may still hold it while the program ends.
+    static auto* watch = new Watch;
+    return *watch;
+}
+
+[[noreturn]] void EndWith(const std::string& line) {
+    Watch& w = TheWatch();
+    w.lastLine.lock();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+} // namespace
+
+void StartDisplayWatch(const char* display, int timeoutMs) {
+    std::thread([name = std::string(display), timeoutMs] {
+        const DisplayState state = CheckXDisplay(name.c_str(), timeoutMs);
+        Watch& w = TheWatch();
+        {
+            std::lock_guard<std::mutex> lock(w.m);
+            (state == DisplayState::Usable ? w.usable : w.problem) = true;
+        }
+        w.answered.notify_all();
+        if (state != DisplayState::Usable) EndWith(DisplayProblem(state, name.c_str()));
+    }).detach();
+}
+
+void AwaitUsableDisplay() {
+    Watch& w = TheWatch();
+    std::unique_lock<std::mutex> lock(w.m);
+    w.answered.wait(lock, [&] { return w.usable || w.problem; });
+    if (w.usable) return;
+    lock.unlock();
+    // The watch is writing its line and ending the program.
+    for (;;)
+        pause();
+}
+
+[[noreturn]] void EndForDisplay(const std::string& line) {
+    AwaitUsableDisplay();
+    EndWith(line);
 }
 
 } // namespace platform

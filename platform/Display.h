@@ -1,5 +1,5 @@
 #pragma once
-// The X display named by DISPLAY, checked before the toolkit tries it: the toolkit aborts the
+// The X display named by DISPLAY, checked by the program itself: the toolkit aborts the
 // program when it cannot connect, and waits forever on a server that never answers.
 #include <string>
 
@@ -23,5 +23,19 @@ DisplayState CheckXDisplay(const char* display, int timeoutMs);
 
 // The one line that tells the user why the clock cannot start on that display.
 std::string DisplayProblem(DisplayState state, const char* display);
+
+// The same check, run beside the program's start instead of before it: the toolkit opens its
+// own connection meanwhile. When the check finds the display unusable, or no answer comes
+// within timeoutMs, the program ends at once with DisplayProblem's line and status 1, whatever
+// it is doing. The display must be named. At most one watch runs in a program.
+void StartDisplayWatch(const char* display, int timeoutMs);
+
+// Waits for the watch's answer and returns when the display is usable; it never returns when
+// it is not (the watch ends the program).
+void AwaitUsableDisplay();
+
+// Ends the program with status 1 after the toolkit failed to open the display. When the watch
+// finds a problem, its line is the one shown; when the display is usable, `line`.
+[[noreturn]] void EndForDisplay(const std::string& line);
 
 } // namespace platform

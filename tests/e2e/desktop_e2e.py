@@ -281,6 +281,10 @@ def group_displays(g):
                  if not os.path.exists(f"/tmp/.X11-unix/X{k}")
                  and not os.path.exists(f"/tmp/.X{k}-lock"))
         line, took = run_display_case(velmo, env_for(f":{n}", "xcb"), "a dead display with xcb")
+        # The toolkit fails on it as fast as the clock's own check, and the check's line,
+        # which says why, is the one shown.
+        if "cannot be opened" not in line:
+            raise CheckFailed(f"unexpected message {line!r}")
         return f"{line} ({took:.1f} s)"
     print("   ", g.step("a dead display with QT_QPA_PLATFORM=xcb forced", dead_display_xcb))
 
