@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
         platform::StartDisplayWatch(display, DisplayAnswerMs);
         watchingDisplay = true;
     }
+    // The window's pictures are decoded while the toolkit starts.
+    platform::DecodePicturesAhead(Program::PicturesOfStart());
     QStringList held;
     heldMessages = &held;
     const QtMessageHandler before = qInstallMessageHandler(FatalAtStart);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Form1 : public platform::Form {
   public:
@@ -84,6 +85,9 @@ class Form1 : public platform::Form {
     std::unique_ptr<platform::PopupMenu> mnuMenu;
 
     Shell& shell() { return shell_; }
+
+    // The embedded pictures that creating the window and its Load read.
+    static std::vector<std::string> PicturesOfLoad();
 
   private:
     void BuildMenu();

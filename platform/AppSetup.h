@@ -4,6 +4,9 @@
 // program shows.
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 class Application : public QApplication {
@@ -13,5 +16,13 @@ class Application : public QApplication {
     // when the last window closes (the program ends only through the main window's farewell).
     Application(int& argc, char** argv);
 };
+
+// Starts decoding embedded pictures on a thread of its own, so that their decoding overlaps
+// the toolkit's start; may be called before the application object exists. The first read of
+// each picture (a picture box's or a window icon's) then takes the decoded picture, waiting
+// for it if it is not ready yet.
+void DecodePicturesAhead(std::vector<std::string> resources);
+// How many pictures decoded ahead, or still decoding, nobody has read yet.
+int PicturesDecodedAheadUnread();
 
 } // namespace platform

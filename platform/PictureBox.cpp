@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,7 +47,15 @@ void PictureBox::Resizing(int width, int height) {
 }
 
 void PictureBox::VisibilityChanged(bool visible) {
-    if (!visible) surface_.Stow();
+    if (visible || stowQueued_) return;
+    // Packing takes a moment (the compressor's tables are fresh memory each time), so it waits
+    // for the event loop: a picture hidden while the clock starts does not hold back the
+    // window's first frame. One shown again by then stays as it is.
+    stowQueued_ = true;
+    QTimer::singleShot(0, native_->widget, [this] {
+        stowQueued_ = false;
+        if (!Visible()) surface_.Stow();
+    });
 }
 
 void PictureBox::SetPicture(const std::string& resource) {

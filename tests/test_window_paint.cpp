@@ -293,8 +293,20 @@ TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
              w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
              w.box->Surface().Circle(30, 30, 20, vbWhite);
              w.box->SetVisible(false);
+             // Packed once the event loop runs.
+             ASSERT_FALSE(w.box->Surface().Stowed());
+             QCoreApplication::processEvents();
              ASSERT_TRUE(w.box->Surface().Stowed());
              w.box->SetVisible(true);
+         }},
+        {"the picture hidden and shown again before the event loop ran",
+         [](PaintedWindow& w) {
+             w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
+             w.box->SetVisible(false);
+             w.box->SetVisible(true);
+             QCoreApplication::processEvents();
+             ASSERT_FALSE(w.box->Surface().Stowed());
+             w.box->Surface().Line(0, 0, 59, 63, vbGreen);
          }},
     };
     for (const auto& [name, draw] : cases) {
