@@ -6,11 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
-#include <QCoreApplication>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 
 #include <cmath>
