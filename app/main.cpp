@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "platform/AppSetup.h"
 #include "platform/Display.h"
+#include "platform/MemoryRelease.h"
 #include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ void FatalAtStart(QtMsgType type, const QMessageLogContext&, const QString& msg)
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::UseOneHeap();
     // The clock places and stacks its own windows, which Wayland clients cannot do: under a
     // Wayland session it runs through XWayland unless the user chose a platform.
     const char* chosen = std::getenv("QT_QPA_PLATFORM");

@@ -11,17 +11,21 @@
 #     screen (the clock's silver edge ring, xclock's hands drawn red through its resources, the
 #     minimal window's background), not only until the window is mapped. The clock's red second
 #     hand would not do: in one second of every sixty it lies under the longer minute hand, and
-#     no red shows until the next second.
+#     no red shows until the next second. The probe reads the screen about once a millisecond,
+#     and only around where each program's picture appears: reading the whole screen each time
+#     would slow the X server, and the start it measures.
 # The digital run is checked to show the digital face (its yellow date) before it is measured.
 # Each round measures every program once; the table gives the medians over the rounds. A start
 # takes a few tens of milliseconds and varies with whatever else the machine does at that moment,
-# so each round starts every program five times for the first frame (four short starts, then
-# the measured run), and the table gives the median of all those starts.
-#   bench/measure_process.sh [seconds per program, default 60] [rounds, default 3]
+# and the machine's pace drifts over minutes: before the rounds, every program is started in
+# turn, one start each, as many times over as asked, so that the faster and slower moments fall
+# on all of them alike; the table gives the median of each program's starts.
+#   bench/measure_process.sh [seconds per program, default 60] [rounds, default 3] [starts, default 15]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-60}"
 rounds="${2:-3}"
+starts="${3:-15}"
 bin="${VELMO_BUILD:-build}"
 velmo="$bin/velmo"
 minimal="$bin/velmo_minimal_window"
@@ -76,7 +80,7 @@ start_watched() { # x y w h colour -- program...
     pid=${out#* }
     pids+=("$pid")
     if [ "$first_ms" = timeout ]; then
-        echo "no first frame from $7" >&2
+        echo "no first frame from $8" >&2
         exit 1
     fi
 }
@@ -97,7 +101,7 @@ open_menu_once() {
 start_program() { # name
     case "$1" in
     analog | digital) start_watched 1100 0 180 140 c0c0c0 5000 -- "$velmo" ;;
-    minimal) start_watched 0 0 1280 800 efefef 5000 -- "$minimal" ;;
+    minimal) start_watched 610 330 100 100 efefef 5000 -- "$minimal" ;;
     xclock)
         start_watched 0 0 200 200 ff0000 5000 -- xclock -update 1 -geometry 120x120+10+10 \
             -xrm 'xclock*hourColor:red' -xrm 'xclock*minuteColor:red' -xrm 'xclock*secondColor:red'
@@ -105,18 +109,27 @@ start_program() { # name
     esac
 }
 
-measure_one() { # name
-    local name="$1" pid first_ms firsts=""
-    for _ in 1 2 3 4; do
-        start_program "$name"
-        firsts="$firsts$first_ms,"
-        sleep 0.5
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        sleep 0.5
+programs=${VELMO_MEASURE_ONLY:-analog digital minimal xclock}
+
+# Start to first painted frame: one start of each program in turn, `starts` times over.
+measure_starts() {
+    local pid first_ms name i
+    for i in $(seq "$starts"); do
+        for name in $programs; do
+            start_program "$name"
+            printf 'first\t%s\t%s\n' "$name" "$first_ms" >>"$results"
+            sleep 0.5
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            sleep 0.5
+        done
+        echo "-- starts: $i of $starts" >&2
     done
+}
+
+measure_one() { # name
+    local name="$1" pid first_ms
     start_program "$name"
-    firsts="$firsts$first_ms"
     case "$name" in
     analog | digital)
         sleep 1
@@ -143,39 +156,48 @@ measure_one() { # name
     a0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xserver"); m0=$(cpu_ns "$wm"); v0=$(wakeups "$pid"); w0=$(now_ns)
     sleep "$secs"
     a1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xserver"); m1=$(cpu_ns "$wm"); v1=$(wakeups "$pid"); w1=$(now_ns)
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" $((w1 - w0)) $((a1 - a0)) $((x1 - x0 + m1 - m0)) \
-        $((v1 - v0)) "$(mem_kb "$pid" Rss)" "$(mem_kb "$pid" Private_Dirty)" "$firsts" >>"$results"
+    printf 'run\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" $((w1 - w0)) $((a1 - a0)) $((x1 - x0 + m1 - m0)) \
+        $((v1 - v0)) "$(mem_kb "$pid" Rss)" "$(mem_kb "$pid" Private_Dirty)" >>"$results"
     tail -1 "$results" >&2
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     sleep 1
 }
 
+measure_starts
 for r in $(seq "$rounds"); do
     echo "-- round $r of $rounds, ${secs}s per program" >&2
-    for name in ${VELMO_MEASURE_ONLY:-analog digital minimal xclock}; do measure_one "$name"; done
+    for name in $programs; do measure_one "$name"; done
 done
 
-python3 - "$results" "$secs" "$rounds" <<'EOF'
+python3 - "$results" "$secs" "$rounds" "$starts" <<'EOF'
 import statistics, sys
-rows = {}
+rows, firsts = {}, {}
 for line in open(sys.argv[1]):
-    n, wall, own, xwm, wake, rss, pd, first = line.split("\t")
-    wall = int(wall)
-    rows.setdefault(n, []).append(dict(own=100 * int(own) / wall, total=100 * (int(own) + int(xwm)) / wall,
-                                       wake=int(wake) / (wall / 1e9), rss=int(rss) / 1024, pd=int(pd) / 1024,
-                                       first=[float(f) for f in first.split(",")]))
-med = {n: {k: statistics.median(r[k] for r in rs) for k in rs[0] if k != "first"} for n, rs in rows.items()}
-for n, rs in rows.items():
-    med[n]["first"] = statistics.median(f for r in rs for f in r["first"])
+    kind, n, *rest = line.rstrip("\n").split("\t")
+    if kind == "first":
+        firsts.setdefault(n, []).append(float(rest[0]))
+        continue
+    wall, own, xwm, wake, rss, pd = (int(v) for v in rest)
+    rows.setdefault(n, []).append(dict(own=100 * own / wall, total=100 * (own + xwm) / wall,
+                                       wake=wake / (wall / 1e9), rss=rss / 1024, pd=pd / 1024))
+med = {n: {k: statistics.median(r[k] for r in rs) for k in rs[0]} for n, rs in rows.items()}
 names = {"analog": "velmo, analog face", "digital": "velmo, digital face",
          "minimal": "minimal Qt window (title every 50 ms)", "xclock": "xclock -update 1"}
 base = med["minimal"]["total"] if "minimal" in med else float("nan")
-print(f"medians of {sys.argv[3]} rounds of {sys.argv[2]} s (the first frame: of all {5 * int(sys.argv[3])} starts), one Xvfb + openbox")
+print(f"medians of {sys.argv[3]} rounds of {sys.argv[2]} s; the first frame: median of {sys.argv[4]} "
+      "starts of each program, started in turn; one Xvfb + openbox")
 print("| program | own CPU, % of a core | own + X server + WM | vs minimal | wake-ups/s | resident | private dirty | start to first painted frame |")
 print("|---|---|---|---|---|---|---|---|")
-for n in [n for n in ["analog", "digital", "minimal", "xclock"] if n in med]:
+order = [n for n in ["analog", "digital", "minimal", "xclock"] if n in med]
+for n in order:
     m = med[n]
     print(f"| {names[n]} | {m['own']:.3f} | {m['total']:.3f} | {m['total'] / base:.2f}x | {m['wake']:.1f} | "
-          f"{m['rss']:.1f} MB | {m['pd']:.2f} MB | {m['first']:.0f} ms |")
+          f"{m['rss']:.1f} MB | {m['pd']:.2f} MB | {statistics.median(firsts[n]):.1f} ms |")
+print()
+print("first frame, each program's starts: median, quartiles, fastest and slowest")
+for n in order:
+    f = sorted(firsts[n])
+    q1, _, q3 = statistics.quantiles(f, n=4)
+    print(f"  {n:8s} {statistics.median(f):6.1f} ms  quartiles {q1:.1f} to {q3:.1f}  range {f[0]:.1f} to {f[-1]:.1f}")
 EOF

@@ -58,6 +58,12 @@ void ReleaseUnusedMemory() {
     if (getpid() == gettid()) ReleaseStackBelow(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
 }
 
+void UseOneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void ReleaseUnusedMemorySoon() {
     if (releasePending) return;
     releasePending = true;

@@ -19,4 +19,10 @@ void ReleaseUnusedMemory();
 // then give one release.
 void ReleaseUnusedMemorySoon();
 
+// Makes every thread allocate from the one heap; called before the program starts a thread.
+// The C library gives a thread that allocates while another does an arena of its own, and what
+// a thread frees at the top of its arena stays the program's for the whole run: the release
+// above does not reach it. The clock's threads allocate little, and seldom at once.
+void UseOneHeap();
+
 } // namespace platform

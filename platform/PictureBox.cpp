@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include "Form.h"
+#include "MemoryRelease.h"
 #include "internal/ClientArea.h"
 #include "internal/PngFile.h"
 
@@ -11,6 +12,12 @@
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// How long a hidden picture waits before it is packed: well after the window's first frame,
+// which it would otherwise hold back at start.
+constexpr int StowDelayMs = 250;
+} // namespace
 
 struct PictureBox::Native {
     ClientArea* widget = nullptr;
@@ -49,12 +56,15 @@ void PictureBox::Resizing(int width, int height) {
 void PictureBox::VisibilityChanged(bool visible) {
     if (visible || stowQueued_) return;
     // Packing takes a moment (the compressor's tables are fresh memory each time), so it waits
-    // for the event loop: a picture hidden while the clock starts does not hold back the
-    // window's first frame. One shown again by then stays as it is.
+    // a little: a picture hidden while the clock starts does not hold back the window's first
+    // frame. One shown again by then stays as it is.
     stowQueued_ = true;
-    QTimer::singleShot(0, native_->widget, [this] {
+    QTimer::singleShot(StowDelayMs, native_->widget, [this] {
         stowQueued_ = false;
-        if (!Visible()) surface_.Stow();
+        if (Visible()) return;
+        surface_.Stow();
+        // The unpacked image's pages go back, also after a release that ran before the stow.
+        ReleaseUnusedMemorySoon();
     });
 }
 

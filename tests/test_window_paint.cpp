@@ -12,6 +12,8 @@
 #include "platform/draw/PixelRect.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -217,6 +219,14 @@ TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
         << "a font changed after text was printed";
 }
 
+// Runs the event loop until `done` holds or `ms` milliseconds have passed.
+void RunEventsUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 FormStyle Shaped() {
     FormStyle s;
     s.shaped = true;
@@ -293,18 +303,18 @@ TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
              w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
              w.box->Surface().Circle(30, 30, 20, vbWhite);
              w.box->SetVisible(false);
-             // Packed once the event loop runs.
+             // Packed a moment later, by the event loop.
              ASSERT_FALSE(w.box->Surface().Stowed());
-             QCoreApplication::processEvents();
+             RunEventsUntil([&] { return w.box->Surface().Stowed(); }, 5000);
              ASSERT_TRUE(w.box->Surface().Stowed());
              w.box->SetVisible(true);
          }},
-        {"the picture hidden and shown again before the event loop ran",
+        {"the picture hidden and shown again before it was packed",
          [](PaintedWindow& w) {
              w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
              w.box->SetVisible(false);
              w.box->SetVisible(true);
-             QCoreApplication::processEvents();
+             RunEventsUntil([] { return false; }, 600);
              ASSERT_FALSE(w.box->Surface().Stowed());
              w.box->Surface().Line(0, 0, 59, 63, vbGreen);
          }},
