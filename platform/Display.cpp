@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -85,8 +86,7 @@ namespace {
 struct Watch {
     std::mutex m;
     std::condition_variable answered;
-    bool usable = false;
-    bool problem = false;
+    std::optional<DisplayState> state;
     // Taken by whoever writes the program's last line, and never given back: that side ends
     // the program, and the other, if it comes, waits for the end.
     std::mutex lastLine;
@@ -114,7 +114,7 @@ void StartDisplayWatch(const char* display, int timeoutMs) {
         Watch& w = TheWatch();
         {
             std::lock_guard<std::mutex> lock(w.m);
-            (state == DisplayState::Usable ? w.usable : w.problem) = true;
+            w.state = state;
         }
         w.answered.notify_all();
         if (state != DisplayState::Usable) EndWith(DisplayProblem(state, name.c_str()));
@@ -124,8 +124,8 @@ void StartDisplayWatch(const char* display, int timeoutMs) {
 void AwaitUsableDisplay() {
     Watch& w = TheWatch();
     std::unique_lock<std::mutex> lock(w.m);
-    w.answered.wait(lock, [&] { return w.usable || w.problem; });
-    if (w.usable) return;
+    w.answered.wait(lock, [&] { return w.state.has_value(); });
+    if (*w.state == DisplayState::Usable) return;
     lock.unlock();
     // The watch is writing its line and ending the program.
     for (;;)
