@@ -288,6 +288,15 @@ def group_displays(g):
         return f"{line} ({took:.1f} s)"
     print("   ", g.step("a dead display with QT_QPA_PLATFORM=xcb forced", dead_display_xcb))
 
+    def plugin_that_cannot_load():
+        # The display is fine; the platform plugin named does not exist. The line gives the
+        # toolkit's own reason, which names the plugin, not a display problem.
+        line, took = run_display_case(velmo, env_for(f":{s.display}", "xcbx"), "QT_QPA_PLATFORM=xcbx")
+        if '"xcbx"' not in line or "display" in line.split('"xcbx"')[0]:
+            raise CheckFailed(f"unexpected message {line!r}")
+        return f"{line[:100]}... ({took:.1f} s)"
+    print("   ", g.step("a platform plugin that cannot load on a usable display", plugin_that_cannot_load))
+
 
 def heap_reader(app, path):
     """The heap in use in the running clock, read by the probe on SIGUSR1."""
