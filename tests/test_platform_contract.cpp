@@ -610,4 +610,59 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
     }
 }
 
+// The open message box whose text is `text`, on the Qt platform.
+QMessageBox* BoxWithText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->text() == shown) return b;
+    return nullptr;
+}
+
+// The window system's close requests while boxes are stacked, on the Qt platform alone: the
+// test platform answers its boxes from the innermost out and cannot answer one below another,
+// so it claims nothing of this. Under slot 1's box the close request to the clock opens the
+// farewell box; slot 2's box opens on top of that a minute later. A close request to slot 1's
+// box, below the others, is refused; one to the farewell box, below slot 2's, answers it, and
+// the program ends at once with status 0, slot 2's box still unanswered.
+TEST(PlatformContract, TheFarewellBoxClosedFromUnderAnotherBoxEndsAtOnce) {
+    QtRig rig;
+    rig.Start(2001, 9, 15, 12, 4, 58);
+    Arm(rig.program->M(), 1, 12, 5);
+    Arm(rig.program->M(), 2, 12, 6);
+    bool mainClosed = false, lowestRefused = false, farewellClosed = false;
+    int ticksAtClose = -1;
+    rig.policy = [&](const OpenBox& b) -> Decision {
+        if (b.depth == 1 && b.ticksSinceOpen >= 1 && !mainClosed)
+            return {Decision::Act, [&] {
+                        mainClosed = true;
+                        EXPECT_TRUE(WindowSystemClose(rig.F1().NativeWindow()));
+                    }};
+        if (b.depth == 3 && b.ticksSinceOpen >= 2 && ticksAtClose < 0)
+            return {Decision::Act, [&] {
+                        ticksAtClose = rig.Ticks();
+                        QMessageBox* lowest = BoxWithText(AlarmText(1, 12, 5));
+                        QMessageBox* farewell = BoxWithText(Farewell);
+                        ASSERT_NE(lowest, nullptr);
+                        ASSERT_NE(farewell, nullptr);
+                        lowestRefused = !WindowSystemClose(lowest);
+                        farewellClosed = WindowSystemClose(farewell);
+                    }};
+        return {};
+    };
+    rig.RunUntilEnd([] {});
+    const int ticksAtEnd = rig.Ticks();
+    rig.policy = nullptr;
+    EXPECT_EQ(rig.opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
+                                                    std::string("2 12:05:01 ") + Farewell,
+                                                    "3 12:06:00 " + AlarmText(2, 12, 6)}));
+    EXPECT_TRUE(mainClosed);
+    EXPECT_TRUE(lowestRefused);
+    EXPECT_TRUE(farewellClosed);
+    EXPECT_TRUE(rig.Ended());
+    EXPECT_EQ(rig.EndCode(), 0);
+    ASSERT_GE(ticksAtClose, 0);
+    EXPECT_LE(ticksAtEnd - ticksAtClose, 2) << "the end came " << ticksAtEnd - ticksAtClose << " ticks after";
+}
+
 } // namespace
