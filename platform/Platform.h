@@ -99,9 +99,10 @@ class Platform {
     std::function<void()> answerAction_;
 };
 
-// Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose handler is running
-// (the box was opened inside a tick) keeps its cadence through a stand-in until the box has closed. Boxes
-// opened from a click need none: their timers' timeouts come as always.
+// Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose
+// handler is running (the box was opened inside a tick) keeps its cadence through a stand-in
+// until the box has closed. Boxes opened from a click need none: their timers' timeouts come
+// as always.
 class NestedLoopScope {
   public:
     explicit NestedLoopScope(Platform& env);
