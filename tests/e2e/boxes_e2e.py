@@ -15,8 +15,9 @@ placement        the calendar's top is the window manager's (openbox placing und
 offset_screen    a primary monitor that does not start at (0, 0): the clock rests in its
                  top-right corner, and セットポジション puts it back there.
 closes           the window system's close (wmctrl -c) to the calendar under its box and to
-                 the alarm window under its error box is refused and the program runs on; the
-                 alarm window opens with the keyboard, and gets it back when its box closes;
+                 the alarm window under its error box and its confirmation box is refused and
+                 the program runs on; the alarm window opens with the keyboard, and gets it back
+                 when its box closes, as the clock does after an alarm's box;
                  the clock's X window destroyed by another client (xdotool windowclose) ends
                  the program with one line and status 1.
 """
@@ -320,8 +321,9 @@ def active_window(s):
     return int(r.stdout.strip()) if r.returncode == 0 and r.stdout.strip() else None
 
 
-def refused_under_box(app, s, win, box, what):
-    """The window system asks to close `win` while its box is open: nothing happens."""
+def refused_under_box(app, s, win, box, what, stays=True):
+    """The window system asks to close `win` while its box is open: nothing happens. Once the
+    box is answered the window is still shown, unless the answer itself closes it."""
     s.run(["wmctrl", "-i", "-c", hex(win)])
     holds_for(f"{what} and its box stay open", lambda: (
         bool(s.geometry(win) and s.geometry(win).mapped) and box in boxes_of(app),
@@ -330,8 +332,9 @@ def refused_under_box(app, s, win, box, what):
     s.xdotool("windowactivate", "--sync", box)
     s.xdotool("key", "Return")
     wait_for("the box closes", lambda: (box not in boxes_of(app), "still open"))
-    holds_for(f"{what} still shown, the program running", lambda: (
-        bool(s.geometry(win) and s.geometry(win).mapped), s.geometry(win)), 1.0)
+    if stays:
+        holds_for(f"{what} still shown, the program running", lambda: (
+            bool(s.geometry(win) and s.geometry(win).mapped), s.geometry(win)), 1.0)
     app.alive()
 
 
@@ -397,6 +400,47 @@ def group_closes(g):
         app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
     g.step("the alarm window, asked to close under its error box, stays and is active again "
            "once the box is answered; closed afterwards, the clock comes back", under_error_box)
+
+    def under_confirmation():
+        app.menu("タイマーセット")
+        w = wait_for("the alarm window appears", lambda: (
+            len(found := alarm_window()) == 1, found or app.window_names()))[0]
+        geo = wait_for("the alarm window at its size", lambda: (
+            s.geometry(w).w >= 200 and s.geometry(w).h >= 113, s.geometry(w)))
+        # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
+        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
+        s.xdotool("click", 1)
+        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
+                                                  f"{len(app.popups())} menus open"))
+        s.xdotool("key", "Down")
+        s.xdotool("key", "Return")
+        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+        # The next minute in the minute box (as arm_slot types it): later than any moment the
+        # checks may see, and due within a minute.
+        minute = app.time_now()[1] + 1
+        s.xdotool("mousemove", geo.x + 176 + 12, geo.y + geo.h - 113 + 64 + 9)
+        s.xdotool("click", 1)
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("type", str(minute))
+        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
+        s.xdotool("click", 1)
+        box = wait_for("the confirmation box", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        refused_under_box(app, s, w, box, "the alarm window", stays=False)
+        wait_for("the confirmation answered, the alarm window closes", lambda: (
+            not alarm_window(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        # The slot was stored by a handler that ran on in a window still alive: it fires.
+        alarm = wait_for("slot 1's box at the minute", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()), timeout=65)[0]
+        s.xdotool("windowactivate", "--sync", alarm)
+        s.xdotool("key", "Return")
+        wait_for("the alarm's box closes", lambda: (not boxes_of(app), app.window_names()))
+        wait_for("the clock is the active window again after the box", lambda: (
+            active_window(s) == app.main, f"active {active_window(s)}, clock {app.main}"), timeout=5)
+    g.step("the alarm window, asked to close under its confirmation box, stays until it is "
+           "answered; the slot it confirmed fires; after the alarm's box the clock is active",
+           under_confirmation)
 
     def destroyed():
         s.xdotool("windowclose", app.main)
