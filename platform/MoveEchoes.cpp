@@ -16,6 +16,7 @@ void MoveEchoes::Requested(int x, int y) {
 void MoveEchoes::Mapped() {
     onItsWay_ = true;
     mapped_ = true;
+    placedElsewhere_ = false;
     askedAgain_ = false;
     if (pending_.empty() || !(pending_.back() == target_)) pending_.push_back(target_);
 }
@@ -24,6 +25,11 @@ MoveEchoes::Heard MoveEchoes::Reported(int x, int y) {
     const Point p{x, y};
     lastReported_ = p;
     reported_ = true;
+    if (mapped_) {
+        // The window manager's first word after the window was mapped: where it placed it.
+        mapped_ = false;
+        placedElsewhere_ = !(p == target_);
+    }
     if (!onItsWay_) return Heard::Foreign;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (pending_[i] == p) {
@@ -46,10 +52,11 @@ MoveEchoes::Verdict MoveEchoes::Settled(int x, int y) {
         AtRest();
         return Verdict::AtRest;
     }
-    // A place the window manager never told of is asked for once more (the request may have
-    // been lost); a place it reported (a move kept on the screen, a move of its own) is where
-    // it keeps the window.
-    if (!askedAgain_ && (!reported_ || !(real == lastReported_))) {
+    // A place the window manager chose as it mapped the window (one that ignores a frameless
+    // window's first placement moves it just after mapping it), or one it never told of (the
+    // request may have been lost), is asked for once more; a place it reported later (a move
+    // kept on the screen, a move of its own) is where it keeps the window.
+    if (!askedAgain_ && (placedElsewhere_ || !reported_ || !(real == lastReported_))) {
         AskAgain();
         return Verdict::AskAgain;
     }
@@ -57,18 +64,14 @@ MoveEchoes::Verdict MoveEchoes::Settled(int x, int y) {
     return Verdict::Adopt;
 }
 
-bool MoveEchoes::FirstSeen(int x, int y) {
-    if (!mapped_) return false;
+void MoveEchoes::PlacementOver() {
     mapped_ = false;
-    // A window manager that ignores a frameless window's placement puts it elsewhere as it maps
-    // it, and its report of that place looks like any other.
-    if (!onItsWay_ || askedAgain_ || Point{x, y} == target_) return false;
-    AskAgain();
-    return true;
 }
 
 void MoveEchoes::AskAgain() {
     askedAgain_ = true;
+    mapped_ = false;
+    placedElsewhere_ = false;
     pending_.assign(1, target_);
 }
 
@@ -80,6 +83,7 @@ void MoveEchoes::AtRest() {
     pending_.clear();
     onItsWay_ = false;
     mapped_ = false;
+    placedElsewhere_ = false;
     askedAgain_ = false;
 }
 

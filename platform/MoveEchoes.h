@@ -18,8 +18,12 @@ class MoveEchoes {
     // The program asked for the window's outer top-left corner to be at (x, y) pixels.
     void Requested(int x, int y);
     // The window was mapped, to be shown at the place last asked for; the window manager places
-    // a window as it maps it, and may put it elsewhere.
+    // a window as it maps it, and may put it elsewhere: its first report after the mapping, if
+    // it comes before PlacementOver, says where. A place it chose there is asked for again.
     void Mapped();
+    // The moment in which the window manager answers a mapping is over: a report after it is
+    // not its placement (a tool's move or a user's).
+    void PlacementOver();
 
     enum class Heard {
         AtRest,   // the report of the place last asked for: nothing is on its way any more
@@ -34,10 +38,6 @@ class MoveEchoes {
         AskAgain, // the place was not taken and never reported: ask for it once more
         Adopt,    // the window system keeps the window where it really is
     };
-    // The window is on the screen for the first time since it was mapped, really at (x, y).
-    // True when the window manager put it elsewhere than asked as it mapped it: the place asked
-    // for is to be asked for once more (TargetX, TargetY).
-    bool FirstSeen(int x, int y);
     // Nothing has been heard for a while and the window really is at (x, y).
     Verdict Settled(int x, int y);
     // The window is not on the screen: what was on its way is of no more use.
@@ -63,6 +63,7 @@ class MoveEchoes {
     bool reported_ = false;
     bool onItsWay_ = false;
     bool mapped_ = false;
+    bool placedElsewhere_ = false;
     bool askedAgain_ = false;
     // Between two settlings a drag asks for a few hundred places at most; a bound keeps a
     // flood of requests that are never reported from growing the list.

@@ -101,18 +101,26 @@ TEST(MoveEchoes, TheRealPlaceSettlesWhatWasOnItsWay) {
         e.Requested(1800, 0);
         e.Mapped();
         EXPECT_EQ(e.Reported(0, 0), Heard::OnTheWay);
-        EXPECT_TRUE(e.FirstSeen(0, 0));
+        EXPECT_EQ(e.Settled(0, 0), Verdict::AskAgain);
         EXPECT_EQ(e.TargetX(), 1800);
         EXPECT_EQ(e.Reported(1800, 0), Heard::AtRest);
     }
     {
-        SCOPED_TRACE("a first placement taken; a move after it is the manager's own");
+        SCOPED_TRACE("a move after the moment of the mapping is a tool's: adopted");
         MoveEchoes e;
         e.Requested(1800, 0);
         e.Mapped();
-        EXPECT_FALSE(e.FirstSeen(1800, 0));
+        e.PlacementOver();
         EXPECT_EQ(e.Reported(300, 300), Heard::OnTheWay);
         EXPECT_EQ(e.Settled(300, 300), Verdict::Adopt);
+    }
+    {
+        SCOPED_TRACE("a window manager's move once the window is at rest is its own");
+        MoveEchoes e;
+        e.Requested(1800, 0);
+        e.Mapped();
+        EXPECT_EQ(e.Settled(1800, 0), Verdict::AtRest);
+        EXPECT_EQ(e.Reported(300, 300), Heard::Foreign);
     }
     {
         SCOPED_TRACE("a new request after a refused one may be asked for again");
@@ -144,7 +152,10 @@ struct WindowSystem : ::testing::Test {
     // would: below the widget, at the native window.
     // A report that comes while the program's own moves are on their way is taken once the
     // window system has been quiet for a moment (see WindowPlace), so the case waits that long.
+    // A move within that moment of a show is the window manager's placement, which the
+    // program overrides; the moves here come later, as a user's would.
     static void MoveNatively(Form& form, int x, int y) {
+        Quiet();
         form.NativeWindow()->windowHandle()->setPosition(x, y);
         Quiet();
     }

@@ -1,7 +1,5 @@
 #include "WindowPlace.h"
 
-#include "TopWindow.h"
-
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -35,6 +33,9 @@ bool Native(QWidget* w) {
 // window is. Window managers answer within a few milliseconds, a loaded machine's within tens;
 // a drag's moves come every few milliseconds, so a drag only settles when it pauses.
 constexpr int SettleMs = 250;
+// A window manager answers the mapping of a window within a few milliseconds (fluxbox: one or
+// two); a move that comes later is a tool's or a user's, which need longer to see the window.
+constexpr int PlacementMs = 60;
 
 // When a shown window is looked at to see that the window system shows it, and how often it
 // is asked to be mapped again before the layer gives up.
@@ -60,11 +61,9 @@ void WindowPlace::Shown(bool placed) {
     if (placed) {
         echoes_.Mapped();
         settle_.start();
-        if (QWindow* handle = window_->windowHandle()) {
-            handle->installEventFilter(new PlacementWatcher(handle, [this, show] {
-                if (show == shows_) FirstSeen();
-            }));
-        }
+        QTimer::singleShot(PlacementMs, window_, [this, show] {
+            if (show == shows_) echoes_.PlacementOver();
+        });
     }
     QTimer::singleShot(MapCheckMs, window_, [this, show] {
         if (show == shows_) CheckMapped(1);
@@ -93,13 +92,6 @@ void WindowPlace::Reported(int x, int y) {
         adopt_(x, y);
         break;
     }
-}
-
-void WindowPlace::FirstSeen() {
-    const std::optional<QPoint> real = RealOuterPosition(window_);
-    if (!real || !echoes_.FirstSeen(real->x(), real->y())) return;
-    AskOuterPosition(window_, QPoint(echoes_.TargetX(), echoes_.TargetY()));
-    settle_.start();
 }
 
 void WindowPlace::Settle() {

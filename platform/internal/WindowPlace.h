@@ -36,7 +36,6 @@ class WindowPlace {
     void Reported(int x, int y);
 
   private:
-    void FirstSeen();
     void Settle();
     void CheckMapped(int attempt);
 
