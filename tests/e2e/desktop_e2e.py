@@ -3,6 +3,7 @@
 
     desktop_e2e.py --velmo build/velmo minimise moves displays
     desktop_e2e.py --velmo build/velmo --window-manager fluxbox minimise
+    desktop_e2e.py --velmo build/velmo --window-manager mutter edges foreign_after_drag places
 
 minimise: the window manager minimising the alarm window, the confirmation box and an alarm's
 box (xdotool windowminimize) never leaves the program without a usable window; the alarm
@@ -10,6 +11,14 @@ window has no task-bar button; where the window manager honours the program's hi
 openbox, which offers minimising on every decorated window), none of them offers MINIMIZE.
 moves: a move the program did not ask for (xdotool windowmove) becomes the clock's place, for
 the drag, the calendar's left edge and the clock's return.
+edges: the clock and the calendar dragged 60 px against the screen's right edge rest where the
+window manager keeps them (mutter refuses the moves past it), and a drag of 6 px back moves them
+at once by 8 px from there.
+foreign_after_drag: after ten drags of (6, 0), xdotool windowmove onto a place they went through
+is the clock's new place: the next drag moves from there, and the calendar lines up with it.
+places: the clock starts in the top-right corner and comes back, near the top of the screen too,
+where it stood after the calendar or the alarm window closes (fluxbox ignores the first placement
+of a frameless window, and moves it to (0, 0)).
 displays: a display that accepts and never answers, a screen that does not exist and a dead
 display with the xcb platform forced each end within seconds with one line and status 1.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
