@@ -40,7 +40,8 @@ std::string Name(Display* d, Window w) {
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
     std::string out;
-    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
+            Success &&
         data) {
         out.assign(reinterpret_cast<char*>(data), n);
     }
@@ -133,8 +134,9 @@ int main(int argc, char** argv) {
     const bool frames = argc == 10 && std::strcmp(argv[1], "frames") == 0;
     const bool names = argc == 4 && std::strcmp(argv[1], "names") == 0;
     if (!frames && !names) {
-        std::fprintf(stderr, "usage: %s frames WINDOW X Y W H INTERVAL_MS DURATION_MS OUT\n"
-                             "       %s names WINDOW DURATION_MS\n",
+        std::fprintf(stderr,
+                     "usage: %s frames WINDOW X Y W H INTERVAL_MS DURATION_MS OUT\n"
+                     "       %s names WINDOW DURATION_MS\n",
                      argv[0], argv[0]);
         return 2;
     }
