@@ -10,6 +10,8 @@ stepped   a frozen fake clock stepped by hand from 07:00:59 to 07:01:00, from 07
 running   the same across the same three changes with the fake clock running.
 seconds   the system's clock: in each of five starts, the window's name shows each new second a
           median of at most 10 ms after the wall clock's second began.
+caret     the calendar's year box: its caret blinks after the calendar opens, stands still ten
+          seconds later, and blinks again at a key.
 
 The steady picture of a second is the dial of a clock started afresh with the fake clock frozen
 at that second (the hands' part of it: the edge ring's colour cycles). velmo_xwatch reads the
@@ -29,7 +31,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import CheckFailed, faketime_library, wait_for  # noqa: E402
-from velmo_e2e import ANALOG_SIZE, corner_of, parse_time, run_main  # noqa: E402
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, corner_of, parse_time, run_main  # noqa: E402
 
 DAY = datetime.date(2001, 9, 15)
 # The dial picture in the window (at (1, 1) of the client area, which starts at (3, 22)), and
@@ -96,19 +98,20 @@ class Clock:
         p.wait(timeout=10)
         self.s.procs[:] = [(n, q) for n, q in self.s.procs if q is not p]
 
-    def watch_frames(self, duration_ms, tag):
-        """Starts reading the dial every INTERVAL_MS; returns a function that waits for the
-        readings and returns them as (wall ns, name, the hands' part of the dial)."""
+    def watch_frames(self, duration_ms, tag, rect=None, interval_ms=INTERVAL_MS, part=hands_part):
+        """Starts reading the dial (or the rectangle of the screen given) every interval;
+        returns a function that waits for the readings and returns them as (wall ns, name, the
+        hands' part of the dial, or the whole rectangle's pixels)."""
         out = os.path.join(self.s.dir, f"frames-{tag}.bin")
-        x, y, w, h = DIAL
+        x, y, w, h = rect or (self.geo.x + DIAL[0], self.geo.y + DIAL[1], DIAL[2], DIAL[3])
         p = self.s.spawn(f"xwatch-{tag}", [self.g.xwatch, "frames", str(self.app.main),
-                                           str(self.geo.x + x), str(self.geo.y + y), str(w),
-                                           str(h), str(INTERVAL_MS), str(duration_ms), out])
+                                           str(x), str(y), str(w), str(h), str(interval_ms),
+                                           str(duration_ms), out])
 
         def result():
             if p.wait(timeout=duration_ms / 1000 + 30) != 0:
                 raise CheckFailed("velmo_xwatch failed: " + self.s.log_tail(f"xwatch-{tag}"))
-            return read_frames(out)
+            return read_frames(out, w, h, part)
         return result
 
     def steady_picture(self, tag):
@@ -123,16 +126,16 @@ class Clock:
         return b[2]
 
 
-def read_frames(path):
+def read_frames(path, w=DIAL[2], h=DIAL[3], part=hands_part):
     with open(path, "rb") as f:
         blob = f.read()
-    frames, i, size = [], 0, DIAL[2] * DIAL[3] * 3
+    frames, i, size = [], 0, w * h * 3
     while i < len(blob):
         wall, n = struct.unpack_from("<qI", blob, i)
         i += 12
         name = blob[i:i + n].decode()
         i += n
-        frames.append((wall, name, hands_part(blob[i:i + size])))
+        frames.append((wall, name, part(blob[i:i + size])))
         i += size
     return frames
 
@@ -311,10 +314,55 @@ def group_seconds(g):
     print(f"    medians of the starts: {', '.join(f'{m:.1f}' for m in medians)} ms", flush=True)
 
 
+def group_caret(g):
+    c = Clock(g, {})
+    app, s = g.app, g.s
+
+    def opens():
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        return wait_for("the calendar at its size", lambda: (
+            s.geometry(cal).mapped and (s.geometry(cal).w, s.geometry(cal).h) == CALENDAR_SIZE,
+            s.geometry(cal)))
+    geo = g.step("カレンダー表示 opens the calendar, its year box holding the focus", opens)
+    opened = time.monotonic()
+
+    def pictures(tag):
+        frames = c.watch_frames(1600, tag, rect=(geo.x, geo.y, geo.w, geo.h), interval_ms=20,
+                                part=bytes)()
+        return len({f[2] for f in frames})
+
+    def blinks():
+        n = pictures("caret-blinks")
+        if n < 2:
+            raise CheckFailed(f"the calendar showed {n} picture in 1.6 s: no caret blinking")
+        return n
+    g.step("just after opening, its caret blinks: the window changes within 1.6 s", blinks)
+
+    def rests():
+        time.sleep(max(0.0, 10.5 - (time.monotonic() - opened)))
+        n = pictures("caret-rests")
+        if n != 1:
+            raise CheckFailed(f"the calendar showed {n} different pictures in 1.6 s, more than "
+                              "ten seconds after the last key: its caret still blinks")
+    g.step("more than ten seconds later, without a key, the caret stands still", rests)
+
+    def again():
+        s.xdotool("key", "End")
+        time.sleep(0.1)
+        n = pictures("caret-again")
+        if n < 2:
+            raise CheckFailed(f"after a key the calendar showed {n} picture in 1.6 s: the caret "
+                              "does not blink again")
+    g.step("a key makes it blink again", again)
+
+
 GROUPS = {
     "stepped": (group_stepped, datetime.datetime.combine(DAY, datetime.time(7, 0, 59))),
     "running": (group_running, datetime.datetime.combine(DAY, datetime.time(7, 0, 56))),
     "seconds": (group_seconds, None),
+    "caret": (group_caret, None),
 }
 
 
