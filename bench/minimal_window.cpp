@@ -1,6 +1,8 @@
 // The yardstick for the clock's whole-process cost: the least a Qt Widgets program can do that
-// looks like the clock from the outside. One small top-level window and a 50 ms precise timer
-// that sets the window's title to the time of day; nothing is drawn but the window itself.
+// looks like the clock from the outside. One small top-level window, frameless and kept on top
+// as the clock's is (a title bar would have the window manager redraw it at every new title),
+// and a 50 ms precise timer that sets the window's title to the time of day; nothing is drawn
+// but the window itself.
 #include <QApplication>
 #include <QTime>
 #include <QTimer>
@@ -8,7 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
+    QWidget window(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.setGeometry(600, 300, 120, 130);
     window.setWindowTitle(QStringLiteral("minimal"));
     QTimer timer;

@@ -66,9 +66,11 @@ void Form1::AnalogTick() {
             OldHourIdx = HourIdx;
             HandLine(HourIdx, HourDiv, fore);
         }
-        // All hands start at the centre, so the white line over the old second hand took
-        // pixels of the minute and hour hands with it: they are drawn again before the frame
-        // is shown, never missing for a frame.
+        // All hands start at the centre, so the white lines over the old hands took pixels of
+        // the current ones with them (at hh:01:00 the old minute hand lies along the whole new
+        // second hand). The three are drawn again in the steady order, so this frame is the one
+        // every later tick of the second would draw, and leaving those ticks out loses nothing.
+        HandLine(m_.NowSecond, SecondDiv, vbRed);
         HandLine(m_.NowMinute, MinuteDiv, fore);
         HandLine(HourIdx, HourDiv, fore);
     }

@@ -2,14 +2,52 @@
 
 #include "Fonts.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QStyleHints>
+#include <QTimer>
 
 namespace platform {
+
+namespace {
+
+// The text boxes' caret blinks while the user is typing and stands still after CaretRestMs of
+// no typing, as on many desktops: a caret that blinks forever in an open window wakes the
+// program and the X server twice a second for nobody. A key or a change of focus makes it
+// blink again.
+class CaretRest : public QObject {
+  public:
+    explicit CaretRest(QApplication& app)
+        : QObject(&app), flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        rest_.setSingleShot(true);
+        rest_.setInterval(CaretRestMs);
+        connect(&rest_, &QTimer::timeout, this, [] { QGuiApplication::styleHints()->setCursorFlashTime(0); });
+        app.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::KeyPress || t == QEvent::FocusIn || t == QEvent::InputMethod) {
+            QStyleHints* hints = QGuiApplication::styleHints();
+            if (hints->cursorFlashTime() != flashTime_) hints->setCursorFlashTime(flashTime_);
+            rest_.start();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    const int flashTime_;
+    QTimer rest_;
+};
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     QApplication::setFont(UiFont());
+    new CaretRest(*this);
 }
 
 } // namespace platform

@@ -9,11 +9,16 @@
 
 namespace platform {
 
+// How long a text box's caret blinks after the last key or change of focus before it stands
+// still.
+constexpr int CaretRestMs = 10000;
+
 class Application : public QApplication {
   public:
     // Creates the application with the program's settings: the Japanese Gothic fonts mapped
     // onto the installed ones, the user-interface font for menus and message boxes, and no end
-    // when the last window closes (the program ends only through the main window's farewell).
+    // when the last window closes (the program ends only through the main window's farewell);
+    // a text box's caret stops blinking after CaretRestMs without typing.
     Application(int& argc, char** argv);
 };
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <time.h>
+
 namespace platform {
 
 void Platform::RegisterTimer(Timer* t) {
@@ -13,6 +15,12 @@ void Platform::RegisterTimer(Timer* t) {
 }
 void Platform::UnregisterTimer(Timer* t) {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+long long Platform::WallClockNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (long long)ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
 Platform::TwipsRect Platform::PrimaryScreenTwips() {

@@ -85,6 +85,10 @@ class Platform {
     // Whether timers run on their own (real) or only when a test fires them.
     virtual bool TimersRunThemselves() const = 0;
 
+    // The wall clock in nanoseconds since the epoch: the timers that run themselves take their
+    // phase from it, so that their ticks fall just after its second boundaries.
+    virtual long long WallClockNs();
+
     // Timers register themselves so that a test can fire every enabled one.
     const std::vector<Timer*>& Timers() const { return timers_; }
 

@@ -1,24 +1,88 @@
 #include "Timer.h"
 
 #include "Platform.h"
+#include "TickPhase.h"
 
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+// A precise QTimer whose timeouts keep the wall clock's phase: it starts with a one-off delay
+// to the next phase point and runs at its period from there. A timeout found off phase (the
+// clock was set, the machine slept, the event loop was held up, the two clocks drifted apart)
+// starts the one-off delay again; the timeout itself is delivered as it is.
+class PhasedTicks {
+  public:
+    PhasedTicks(Platform& env, std::function<void()> onTick) : env_(env), onTick_(std::move(onTick)) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Timeout(); });
+    }
+    // Runs at the period, or stops.
+    void Apply(bool run, int periodMs) {
+        if (!run) {
+            timer_.stop();
+            running_ = false;
+        } else if (!running_ || periodMs != period_) {
+            period_ = periodMs;
+            running_ = true;
+            StartOnPhase();
+        }
+    }
+
+  private:
+    void StartOnPhase() {
+        oneOff_ = TickPhase::Phased(period_);
+        timer_.start(oneOff_ ? TickPhase::DelayToNextMs(env_.WallClockNs(), period_) : period_);
+    }
+    void Timeout() {
+        if (oneOff_) {
+            // On the phase point: the period runs from here.
+            oneOff_ = false;
+            timer_.start(period_);
+        } else if (TickPhase::Phased(period_)) {
+            const long long drift = TickPhase::DriftNs(env_.WallClockNs(), period_);
+            if (TickPhase::OnPhase(drift)) {
+                heldDrift_.reset();
+            } else if (!heldDrift_ || !TickPhase::OnPhase(drift - *heldDrift_)) {
+                // A clock that stands still (or keeps jumping by the same amount) stays off
+                // phase after the timer was phased again: it is phased once, not on every tick.
+                heldDrift_ = drift;
+                StartOnPhase();
+            }
+        }
+        // Last: the handler may stop or restart this timer, or open a box.
+        onTick_();
+    }
+
+    Platform& env_;
+    std::function<void()> onTick_;
+    QTimer timer_;
+    int period_ = 0;
+    bool running_ = false;
+    bool oneOff_ = false;
+    // The drift that last had the timer phased again, while no tick since has been on phase.
+    std::optional<long long> heldDrift_;
+};
+
+} // namespace
+
 struct Timer::Native {
-    QTimer timer;
+    std::unique_ptr<PhasedTicks> ticks;
     // One per nested loop opened inside a handler, innermost last.
-    std::vector<std::unique_ptr<QTimer>> standIns;
+    std::vector<std::unique_ptr<PhasedTicks>> standIns;
 };
 
 Timer::Timer(Platform& env) : env_(env) {
     ++live_;
     native_ = std::make_unique<Native>();
-    native_->timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&native_->timer, &QTimer::timeout, [this] { Fire(); });
+    native_->ticks = std::make_unique<PhasedTicks>(env_, [this] { Fire(); });
     env_.RegisterTimer(this);
 }
 
@@ -39,25 +103,15 @@ void Timer::SetEnabled(bool e) {
 
 void Timer::Restart() {
     const bool run = enabled_ && interval_ > 0 && env_.TimersRunThemselves();
-    auto apply = [&](QTimer& t) {
-        if (!run) {
-            t.stop();
-        } else if (!t.isActive() || t.interval() != interval_) {
-            t.start(interval_);
-        }
-    };
-    apply(native_->timer);
+    native_->ticks->Apply(run, interval_);
     for (auto& s : native_->standIns)
-        apply(*s);
+        s->Apply(run, interval_);
 }
 
 void Timer::BeginNestedLoop() {
     ++standIns_;
     if (!env_.TimersRunThemselves()) return;
-    auto s = std::make_unique<QTimer>();
-    s->setTimerType(Qt::PreciseTimer);
-    QObject::connect(s.get(), &QTimer::timeout, [this] { Fire(); });
-    native_->standIns.push_back(std::move(s));
+    native_->standIns.push_back(std::make_unique<PhasedTicks>(env_, [this] { Fire(); }));
     Restart();
 }
 

@@ -62,6 +62,31 @@ TEST_F(Analog, TwelveHoursOfTicksLeaveOnlyTheCurrentHands) {
               0);
 }
 
+// The first tick of a second draws the frame that stays up while the ticks after it are left
+// out: it must be the frame those ticks would draw. Every second of twelve hours, every minute
+// and hour change among them; the program here draws every tick in full, so its last tick of
+// each second shows what the frame must be.
+TEST_F(Analog, EachSecondsFirstFrameIsItsLastFrame) {
+    f.StartAt(2001, 9, 15, 11, 59, 58, 500);
+    Form1& w = f.f1();
+    w.SkipUnchangedDrawing = false;
+    f.env.Step(400); // 11:59:58.900
+    for (int i = 0; i < 12 * 3600 + 2; ++i) {
+        f.env.Step(101); // a millisecond into the new second
+        const QImage first = dial().Image().copy();
+        const std::string shown = w.Caption();
+        if (f.m().NowSecond == 0) {
+            // At a minute change, also against the dial drawn independently.
+            ASSERT_EQ(DifferingPixels(first, ExpectedDial(w, 0, f.m().NowMinute, w.HourIdx)), 0) << shown;
+        }
+        f.env.Step(500);
+        f.env.Step(399); // 900 ms into the second
+        ASSERT_EQ(w.Caption(), shown);
+        ASSERT_TRUE(first == dial().Image()) << "the first frame of " << shown << " differs from its last";
+    }
+    EXPECT_EQ(w.Caption(), "0:00:00");
+}
+
 TEST_F(Analog, FirstHandsShowTheStartTime) {
     f.StartAt(2001, 9, 15, 15, 0, 7);
     // Start-up draws the three hands on the untouched dial, no sweep.
