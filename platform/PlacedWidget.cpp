@@ -24,4 +24,17 @@ std::string PlacedWidget::ToolTip() const {
     return native_->toolTip().toStdString();
 }
 
+void PlacedWidget::SetAccessibleName(const std::string& text) {
+    native_->setAccessibleName(QString::fromStdString(text));
+}
+void PlacedWidget::SetAccessibleDescription(const std::string& text) {
+    native_->setAccessibleDescription(QString::fromStdString(text));
+}
+std::string PlacedWidget::AccessibleName() const {
+    return native_->accessibleName().toStdString();
+}
+std::string PlacedWidget::AccessibleDescription() const {
+    return native_->accessibleDescription().toStdString();
+}
+
 } // namespace platform
