@@ -9,8 +9,9 @@ clock is a frame named by the time, which follows the clock, and its face is des
 calendar is a frame whose picture buttons and boxes have Japanese names and whose month and days
 read as text; the alarm window is a dialog whose boxes are named by their units; the question
 box is an alert whose buttons say はい and いいえ; Shift+F10 opens a text box's own menu.
-dark: the alarm window and the calendar under GNOME's dark theme (Qt's gtk3 platform theme,
-GTK_THEME=Adwaita:dark) show exactly the pixels they show without a theme.
+dark: the alarm window, its error and question boxes and the calendar under GNOME's dark theme
+(Qt's gtk3 platform theme, GTK_THEME=Adwaita:dark) show exactly the pixels they show without a
+theme: colours, the boxes' icon and the order of their buttons.
 keys: Shift+F10 and the Menu key open the clock's pop-up menu at its face, wherever the pointer
 is, and the menu works from the keyboard.
 """
@@ -130,6 +131,59 @@ def window_named(nodes, role, name):
     return [inside for (r, n, _), inside in windows_in(nodes) if r == role and n == name]
 
 
+# --- ways through the alarm window ----------------------------------------------------------
+
+def open_alarm_window(app):
+    app.menu("タイマーセット")
+    return wait_for("the alarm window", lambda: (
+        len(w := app.windows_named(r"^お知らせ機能設定$")) == 1, w or app.window_names()))[0]
+
+
+def choose_timer1(app, win):
+    s = app.s
+    geo = s.geometry(win)
+    s.xdotool("mousemove", geo.x + 20, geo.y + 8)
+    s.xdotool("click", 1)
+    wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1, "not open"))
+    s.xdotool("key", "Down", "Return")
+    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+
+
+def type_year_and_arm(app, win, year):
+    """Types the year over the year box's text and presses the arm button; returns the box
+    that opens."""
+    s = app.s
+    s.xdotool("windowactivate", "--sync", win)
+    # The year box lies at (40, 24) of the client area, 33 x 18, below the menu bar: the
+    # window is the 113 pixels high client area and the bar.
+    geo = s.geometry(win)
+    s.xdotool("mousemove", geo.x + 40 + 16, geo.y + geo.h - 113 + 24 + 9)
+    s.xdotool("click", 1)
+    s.xdotool("key", "ctrl+a", "BackSpace")
+    if year:
+        s.xdotool("type", year)
+    geo = s.geometry(win)
+    s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
+    s.xdotool("click", 1)
+    return wait_for("a box", lambda: (len(b := app.boxes()) == 1, b or app.window_names()))[0]
+
+
+def arm_then_ask(app, win):
+    """Arms Timer1 for next year, opens the alarm window again and chooses Timer1 once more:
+    the box that asks whether to set it anew opens, and is returned."""
+    s = app.s
+    choose_timer1(app, win)
+    box = type_year_and_arm(app, win, str(app.start_at.year + 1))
+    s.xdotool("windowactivate", "--sync", box)
+    s.xdotool("key", "Return")
+    wait_for("the alarm window closes after the confirmation", lambda: (
+        not app.windows_named(r"^お知らせ機能設定$") and not app.boxes(), "still open"))
+    again = open_alarm_window(app)
+    choose_timer1(app, again)
+    return wait_for("the question box", lambda: (
+        len(b := app.boxes()) == 1, b or app.window_names()))[0], again
+
+
 def group_reader(g):
     app, s = g.app, g.s
     app.start_in_corner()
@@ -179,21 +233,8 @@ def group_reader(g):
     g.step("the calendar is a frame; its picture buttons and boxes have Japanese names, its "
            "month and days read as text", calendar)
 
-    def open_alarm_window():
-        app.menu("タイマーセット")
-        return wait_for("the alarm window", lambda: (
-            len(w := app.windows_named(r"^お知らせ機能設定$")) == 1, w or app.window_names()))[0]
-
-    def choose_timer1(win):
-        geo = s.geometry(win)
-        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
-        s.xdotool("click", 1)
-        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1, "not open"))
-        s.xdotool("key", "Down", "Return")
-        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-
     def alarm_window():
-        win = open_alarm_window()
+        win = open_alarm_window(app)
 
         def test(nodes):
             found = window_named(nodes, "dialog", "お知らせ機能設定")
@@ -219,22 +260,7 @@ def group_reader(g):
 
     def question_box():
         # Timer1 armed for next year, then chosen again: the box asks whether to set it anew.
-        choose_timer1(win)
-        s.xdotool("windowactivate", "--sync", win)
-        s.xdotool("key", "ctrl+a")
-        s.xdotool("type", str(app.start_at.year + 1))
-        geo = s.geometry(win)
-        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-        s.xdotool("click", 1)
-        box = wait_for("the confirmation box", lambda: (
-            len(b := app.boxes()) == 1, b or app.window_names()))[0]
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        wait_for("the alarm window closes", lambda: (
-            not app.windows_named(r"^お知らせ機能設定$") and not app.boxes(), "still open"))
-        again = open_alarm_window()
-        choose_timer1(again)
-        wait_for("the question box", lambda: (len(app.boxes()) == 1, app.window_names()))
+        arm_then_ask(app, win)
 
         def test(nodes):
             alerts = [(n, inside) for (r, n, _), inside in windows_in(nodes) if r == "alert"]
@@ -267,20 +293,33 @@ def window_pixels(s, win, shots=4):
 
 
 def themed_pictures(g, theme):
-    """Launches the clock with the theme's variables, and takes the alarm window's and the
-    calendar's pictures."""
+    """Launches the clock with the theme's variables and takes the pictures of the alarm
+    window, of its error box (an empty year) and its question box, and of the calendar."""
     app, s = g.app, g.s
     s.extra = dict(theme)
     app.launch()
     app.find_main()
-    try:
-        app.menu("タイマーセット")
-        win = wait_for("the alarm window", lambda: (
-            len(w := app.windows_named(r"^お知らせ機能設定$")) == 1, w or app.window_names()))[0]
+    shots = {}
+
+    def take(name, win):
         s.xdotool("mousemove", 0, 0)
-        wait_for("the alarm window at its size", lambda: (s.geometry(win).w >= 200, s.geometry(win)))
         time.sleep(0.5)
-        alarm = window_pixels(s, win)
+        shots[name] = window_pixels(s, win)
+    try:
+        win = open_alarm_window(app)
+        wait_for("the alarm window at its size", lambda: (s.geometry(win).w >= 200, s.geometry(win)))
+        take("alarm window", win)
+        choose_timer1(app, win)
+        box = type_year_and_arm(app, win, "")
+        take("error box", box)
+        s.xdotool("windowactivate", "--sync", box)
+        s.xdotool("key", "Return")
+        wait_for("the error box closes", lambda: (not app.boxes(), "still open"))
+        box, win = arm_then_ask(app, win)
+        take("question box", box)
+        s.xdotool("windowactivate", "--sync", box)
+        s.xdotool("key", "Escape")
+        wait_for("the question box closes", lambda: (not app.boxes(), "still open"))
         s.run(["wmctrl", "-i", "-c", hex(win)])
         wait_for("the alarm window closes", lambda: (not app.windows_named(r"^お知らせ機能設定$"),
                                                      "still open"))
@@ -288,11 +327,9 @@ def themed_pictures(g, theme):
         app.menu("カレンダー表示")
         cal = wait_for("the calendar", lambda: (
             len(w := app.windows_named(r"^カレンダー$")) == 1, w or app.window_names()))[0]
-        s.xdotool("mousemove", 0, 0)
         wait_for("the calendar at its size", lambda: (s.geometry(cal).w == 230, s.geometry(cal)))
-        time.sleep(0.5)
-        calendar = window_pixels(s, cal)
-        return alarm, calendar
+        take("calendar", cal)
+        return shots
     finally:
         app.proc.terminate()
         app.proc.wait(timeout=10)
@@ -312,17 +349,17 @@ def differing(a, b):
 
 
 def group_dark(g):
-    plain = g.step("the alarm window and the calendar without a theme",
-                   lambda: themed_pictures(g, {}))
+    plain = g.step("the alarm window, its error and question boxes and the calendar without a "
+                   "theme", lambda: themed_pictures(g, {}))
 
     def same():
         dark = themed_pictures(g, DARK)
-        for name, a, b in (("alarm window", plain[0], dark[0]), ("calendar", plain[1], dark[1])):
-            n = differing(a, b)
+        for name in plain:
+            n = differing(plain[name], dark[name])
             if n is None:
                 raise CheckFailed(f"the {name} has another size under the dark theme")
             if n:
-                w, h, _ = next(iter(b))
+                w, h, _ = next(iter(dark[name]))
                 raise CheckFailed(f"{n} of the {name}'s {w * h} pixels differ under the dark theme")
     g.step("under GNOME's dark theme they show the same pixels", same)
 
