@@ -83,9 +83,12 @@ TEST(Access, TheCalendarNamesItsButtonsAndBoxesAndReadsItsMonth) {
     EXPECT_EQ(Accessible(w.NativeWindow())->role(), QAccessible::Window);
     EXPECT_EQ(Text(w.NativeWindow(), QAccessible::Name), "カレンダー");
     const std::pair<Control*, const char*> named[] = {
-        {w.Text1.get(), "年"},       {w.Text2.get(), "月"},
-        {w.Command2.get(), "前の月"}, {w.Command3.get(), "次の月"},
-        {w.Command1.get(), "入力した年月を表示"}, {w.Command4.get(), "閉じる"},
+        {w.Text1.get(), "年"},
+        {w.Text2.get(), "月"},
+        {w.Command2.get(), "前の月"},
+        {w.Command3.get(), "次の月"},
+        {w.Command1.get(), "入力した年月を表示"},
+        {w.Command4.get(), "閉じる"},
     };
     for (const auto& [control, name] : named)
         EXPECT_EQ(Text(control->Widget(), QAccessible::Name), name);

@@ -15,7 +15,7 @@ class TopWindowAccessible : public QAccessibleWidget {
   public:
     explicit TopWindowAccessible(QWidget* w)
         : QAccessibleWidget(w, (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool ? QAccessible::Dialog
-                                                                                     : QAccessible::Window) {}
+                                                                                    : QAccessible::Window) {}
 };
 
 // A picture area's role follows what it holds at the moment it is asked.

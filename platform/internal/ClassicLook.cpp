@@ -59,7 +59,8 @@ QPalette ClassicPalette() {
     for (const auto& [role, colour] : all)
         p.setColor(QPalette::All, role, colour);
     // Disabled controls: grey text on the window's grey.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
         p.setColor(QPalette::Disabled, role, grey190);
     p.setColor(QPalette::Disabled, QPalette::Base, grey239);
     p.setColor(QPalette::Disabled, QPalette::Shadow, QColor(177, 177, 177));

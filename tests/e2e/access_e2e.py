@@ -25,7 +25,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmo_e2e import CLIENT, DIAL_CENTRE, DIGITAL_SIZE, Velmo, parse_time, run_main  # noqa: E402
+from velmo_e2e import CLIENT, DIAL_CENTRE, DIGITAL_SIZE, parse_time, run_main  # noqa: E402
 from xsession import CheckFailed, Session, wait_for  # noqa: E402
 
 DARK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
