@@ -5,7 +5,6 @@
 #include <QApplication>
 
 #include <memory>
-
 #include <string>
 #include <vector>
 

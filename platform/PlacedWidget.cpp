@@ -30,11 +30,5 @@ void PlacedWidget::SetAccessibleName(const std::string& text) {
 void PlacedWidget::SetAccessibleDescription(const std::string& text) {
     native_->setAccessibleDescription(QString::fromStdString(text));
 }
-std::string PlacedWidget::AccessibleName() const {
-    return native_->accessibleName().toStdString();
-}
-std::string PlacedWidget::AccessibleDescription() const {
-    return native_->accessibleDescription().toStdString();
-}
 
 } // namespace platform

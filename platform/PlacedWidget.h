@@ -27,8 +27,6 @@ class PlacedWidget {
     // the tooltip).
     void SetAccessibleName(const std::string& text);
     void SetAccessibleDescription(const std::string& text);
-    std::string AccessibleName() const;
-    std::string AccessibleDescription() const;
 
   protected:
     PlacedWidget(int left, int top, int width, int height)
