@@ -67,6 +67,12 @@ Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     Command2->SetFont(DefaultFont);
     Command2->SetVisible(false);
     Command2->OnClick = [this] { Command2_Click(); };
+    // A screen reader names each box by the unit beside it.
+    Label1->SetLabelFor(*Text1);
+    Label2->SetLabelFor(*Text2);
+    Label3->SetLabelFor(*Text3);
+    Label4->SetLabelFor(*Text4);
+    Label5->SetLabelFor(*Text5);
     SetTabOrder(
         {Text1.get(), Text2.get(), Text3.get(), Text4.get(), Text5.get(), Command1.get(), Command2.get()});
 

@@ -13,6 +13,7 @@ namespace {
 constexpr Color PanelColor = RGB(225, 225, 255);
 constexpr Color SundayColor = RGB(255, 64, 64);
 constexpr Color SaturdayColor = RGB(64, 64, 255);
+const char* const WeekdayNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
 } // namespace
 
 void Form3::CalEdgeDraw() {
@@ -48,6 +49,9 @@ void Form3::Draw_Cal() {
     c.Line(14, 14 * row + 17, 210, 14 * row + 17);
     row = row + 1;
     int y = 14 * row;
+    // The month drawn is also told to a screen reader: the month as the picture's name, its
+    // days with their weekdays as its description.
+    std::string days;
 
     for (int d = 1; d <= MonthDays[CalMonth] + LeapAdd; ++d) {
         if (col % 7 == 6) {
@@ -66,10 +70,14 @@ void Form3::Draw_Cal() {
         c.CurrentX = x;
         c.CurrentY = y + 5;
         c.Print(" " + std::to_string(d) + " ");
+        if (!days.empty()) days += ' ';
+        days += std::to_string(d) + "日(" + WeekdayNames[col % 7] + ")";
         col = col + 1;
         c.ForeColor = vbBlack;
     }
     LeapAdd = 0;
+    Picture1->SetAccessibleName(std::to_string(CalYear) + "年" + std::to_string(CalMonth) + "月");
+    Picture1->SetAccessibleDescription(days);
     // The finished month goes to the screen in one piece.
     Picture1->Refresh();
 }

@@ -68,6 +68,14 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
                                                TwipsToPixels(210), TwipsToPixels(195), "");
     Command4->SetPicture(assets::PictureClose);
     Command4->OnClick = [this] { Command4_Click(); };
+
+    // What a screen reader says of the boxes and of the picture buttons.
+    Label1->SetLabelFor(*Text1);
+    Label2->SetLabelFor(*Text2);
+    Command2->SetAccessibleName("前の月");
+    Command3->SetAccessibleName("次の月");
+    Command1->SetAccessibleName("入力した年月を表示");
+    Command4->SetAccessibleName("閉じる");
 }
 
 Form3::~Form3() = default;

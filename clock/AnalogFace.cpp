@@ -102,6 +102,7 @@ void Form1::mnuAn_Click() {
     SetWidth(1800);
     SetHeight(1950);
     DispMode = 1;
+    SetAccessibleDescription("アナログ時計");
     AnClock->SetVisible(true);
     ShapeAnalog();
     SetPosition();

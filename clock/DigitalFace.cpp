@@ -11,6 +11,7 @@ void Form1::mnuDigi_Click() {
     SetWidth(15.0 * (DigiFaceW + 10));
     SetHeight(1950);
     DispMode = 2;
+    SetAccessibleDescription("デジタル時計");
     AnClock->SetVisible(false);
     const auto [ox, oy] = FrameOffset();
     SetWindowRgn(this, CreateRoundRectRgn(ox, oy, ox + DigiFaceW, oy + DigiFaceH, DigiRound, DigiRound),

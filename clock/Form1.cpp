@@ -112,6 +112,7 @@ void Form1::Form_Load() {
     AnClock = std::make_unique<PictureBox>(*this, *this, 1, 1, 100, 100, vbWhite);
     AnClock->SetPicture(assets::PictureDial);
     AnClock->SetToolTip("アナログ時計だよ");
+    AnClock->SetAccessibleName("アナログ時計");
     AnClock->Surface().ForeColor = vbBlack;
     AnClock->OnMouseDown = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
     AnClock->OnMouseMove = [this](int b, double x, double y) { MS_Move(b, x, y); };
@@ -119,6 +120,7 @@ void Form1::Form_Load() {
     AnClock->SetVisible(true);
 
     ShapeAnalog();
+    SetAccessibleDescription("アナログ時計");
     MostFront();
     Show();
 
@@ -220,6 +222,16 @@ void Form1::MS_Move(int Button, double X, double Y) {
 
 void Form1::Form_MouseDown(int button, double, double) {
     if (button == vbRightButton) mnuMenu->PopupAtPointer();
+}
+
+// The Menu key and Shift+F10 open the menu at the middle of the face, as a right click there
+// would: the dial's centre, or the digital panel's.
+void Form1::Form_ContextMenuKey() {
+    if (DispMode == 2) {
+        mnuMenu->PopupAt(DigiFaceW / 2, DigiFaceH / 2);
+    } else {
+        mnuMenu->PopupAt(AnClock->Left() + 49, AnClock->Top() + 49);
+    }
 }
 
 void Form1::Form_MouseMove(int button, double x, double y) {

@@ -54,6 +54,7 @@ class Form1 : public platform::Form {
     void Form_MouseMove(int button, double x, double y) override;
     void Form_DblClick() override;
     void Form_QueryClose() override;
+    void Form_ContextMenuKey() override;
 
     // The hand-point of row k shortened by divisor d, as the line drawing receives it.
     struct HandPt {

@@ -1,11 +1,16 @@
 #include "AppSetup.h"
 
 #include "Fonts.h"
+#include "internal/Accessibility.h"
+#include "internal/ClassicLook.h"
+#include "internal/ContextMenuKey.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QStyleHints>
 #include <QTimer>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace platform {
 
@@ -48,6 +53,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     InstallFontSubstitutes();
     QApplication::setFont(UiFont());
     new CaretRest(*this);
+    ApplyClassicLook();
+    // The program speaks Japanese whatever the locale; without the translation (not installed)
+    // the toolkit's texts stay in English.
+    toolkitTexts_ = std::make_unique<QTranslator>();
+    if (toolkitTexts_->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(toolkitTexts_.get());
+    InstallAccessibleRoles();
+    ShiftF10OpensContextMenus(this);
 }
+
+Application::~Application() = default;
 
 } // namespace platform

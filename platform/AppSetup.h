@@ -4,8 +4,11 @@
 // program shows.
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QTranslator;
 
 namespace platform {
 
@@ -19,7 +22,14 @@ class Application : public QApplication {
     // onto the installed ones, the user-interface font for menus and message boxes, and no end
     // when the last window closes (the program ends only through the main window's farewell);
     // a text box's caret stops blinking after CaretRestMs without typing.
+    // The toolkit's own texts (the boxes' buttons, the text boxes' menu) are in Japanese, the
+    // windows keep the classic light look on every desktop theme, and a screen reader learns
+    // what every window and control is.
     Application(int& argc, char** argv);
+    ~Application() override;
+
+  private:
+    std::unique_ptr<QTranslator> toolkitTexts_;
 };
 
 // Starts decoding embedded pictures on a thread of its own, so that their decoding overlaps

@@ -170,8 +170,15 @@ void Form::ApplyGeometry() {
 void Form::SetCaption(const std::string& text) {
     if (text == caption_) return;
     caption_ = text;
+    // The toolkit's title is what the accessibility bus reads, and a title the window system
+    // is told directly never reaches it.
+    native_->window->setAccessibleName(QString::fromStdString(text));
     if (SetTitleDirectly(native_->window.get(), text)) return;
     native_->window->setWindowTitle(QString::fromStdString(text));
+}
+
+void Form::SetAccessibleDescription(const std::string& text) {
+    native_->window->setAccessibleDescription(QString::fromStdString(text));
 }
 
 void Form::SetIcon(const std::string& resource) {

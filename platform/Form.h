@@ -67,6 +67,9 @@ class Form : public Container {
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& text);
     void SetIcon(const std::string& resource);
+    // The caption is also the window's name for a screen reader; the description tells what
+    // the window shows.
+    void SetAccessibleDescription(const std::string& text);
 
     // Whether the top edge was ever set. A window whose top was not set is placed by the
     // window system (only its size and left edge are ours), and its Top reads where it was put
@@ -106,6 +109,9 @@ class Form : public Container {
     // The window manager minimised the shown window. True brings it back (none of the
     // program's windows has a minimise box); false when the handler has dealt with it.
     virtual bool Form_Minimized() { return true; }
+    // The keyboard asked for the window's context menu (the Menu key, Shift+F10) while no
+    // control of it that has a menu of its own held the focus.
+    virtual void Form_ContextMenuKey() {}
 
     // The native widgets, for the controls placed in the client area and for tests that
     // look at what the window system is given.

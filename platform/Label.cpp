@@ -29,6 +29,10 @@ void Label::SetCaption(const std::string& text) {
     static_cast<QLabel*>(Widget())->setText(QString::fromStdString(text));
 }
 
+void Label::SetLabelFor(Control& control) {
+    static_cast<QLabel*>(Widget())->setBuddy(control.Widget());
+}
+
 void Label::SetBackColor(Color c) {
     back_ = c;
     hasBack_ = true;

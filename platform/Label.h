@@ -18,6 +18,9 @@ class Label : public Control {
     static std::unique_ptr<Label> CopyOf(const Label& original);
     std::string Caption() const;
     void SetCaption(const std::string& text);
+    // Ties the label to the control it names: a screen reader then names the control by the
+    // label's caption.
+    void SetLabelFor(Control& control);
     void SetBackColor(Color c);
     Color BackColor() const { return back_; }
 

@@ -7,7 +7,9 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointF>
 #include <QPointer>
+#include <QWidget>
 
 namespace platform {
 
@@ -121,6 +123,12 @@ void PopupMenu::PopupAtPointer() {
     if (!native_->menu) Build();
     // QMenu chooses an item on the release of either button.
     native_->menu->popup(QCursor::pos());
+}
+
+void PopupMenu::PopupAt(double x, double y) {
+    ++popups_;
+    if (!native_->menu) Build();
+    native_->menu->popup(owner_.ClientWidget()->mapToGlobal(QPointF(x, y)).toPoint());
 }
 
 bool PopupMenu::IsOpen() const {

@@ -46,6 +46,9 @@ class PopupMenu {
     // Shows the menu, built from the items at this moment: the native menu exists only while
     // it is open.
     void PopupAtPointer();
+    // Shows the menu with its top-left corner at (x, y) pixels of the owner's client area: a
+    // menu the keyboard asked for opens at what it belongs to, not where the pointer rests.
+    void PopupAt(double x, double y);
     int PopupCount() const { return popups_; }
     bool IsOpen() const;
     void Close();

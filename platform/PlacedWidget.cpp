@@ -27,4 +27,11 @@ std::string PlacedWidget::ToolTip() const {
     return native_->toolTip().toStdString();
 }
 
+void PlacedWidget::SetAccessibleName(const std::string& text) {
+    native_->setAccessibleName(QString::fromStdString(text));
+}
+void PlacedWidget::SetAccessibleDescription(const std::string& text) {
+    native_->setAccessibleDescription(QString::fromStdString(text));
+}
+
 } // namespace platform

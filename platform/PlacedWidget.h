@@ -22,6 +22,11 @@ class PlacedWidget {
     bool Visible() const { return visible_; }
     void SetToolTip(const std::string& text);
     std::string ToolTip() const;
+    // What a screen reader says of it: its name (a text box is named by the label tied to it,
+    // a button by its caption, unless a name is given) and a longer description (by default
+    // the tooltip).
+    void SetAccessibleName(const std::string& text);
+    void SetAccessibleDescription(const std::string& text);
 
   protected:
     PlacedWidget(int left, int top, int width, int height)

@@ -6,7 +6,7 @@ set -euo pipefail
 velmo_packages_build=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libpng-dev
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic qt6-translations-l10n
 )
 velmo_packages_test=(
     libgtest-dev googletest libbenchmark-dev
@@ -15,6 +15,7 @@ velmo_packages_test=(
     faketime libfaketime
     desktop-file-utils dpkg-dev file
     python3 python3-xdg
+    dbus-daemon at-spi2-core python3-pyatspi qt6-gtk-platformtheme
     clang-format
 )
 

@@ -18,6 +18,7 @@ class ClientArea : public QWidget {
     ClientArea(QWidget* parent, Canvas& canvas, Container& owner);
     std::function<void(int, double, double)> down, move;
     std::function<void()> dbl;
+    const Container& Owner() const { return owner_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;

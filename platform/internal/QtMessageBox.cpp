@@ -5,6 +5,7 @@
 #include "Focus.h"
 #include "WindowManagerHints.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -24,12 +25,17 @@ int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const st
     // Modal to the whole program, and above the clock, which stays on top of everything.
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The buttons say the toolkit's own words in its translation: a desktop theme would put
+    // its own in (GNOME's, for one, with an underlined shortcut letter).
     if (flags & MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("QPlatformTheme", "&Yes"));
+        box.button(QMessageBox::No)->setText(QCoreApplication::translate("QPlatformTheme", "&No"));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     }
     ApplyBoxHints(&box);
     if (answered) {

@@ -3,6 +3,7 @@
 #include "../Form.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMoveEvent>
 #include <QWindow>
 
@@ -20,6 +21,15 @@ void TopWindow::moveEvent(QMoveEvent* e) {
     // Only the window system's reports count; the toolkit also reports the program's own
     // moves at once, before they have taken effect.
     if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
+}
+
+void TopWindow::contextMenuEvent(QContextMenuEvent* e) {
+    // A right click is a mouse press of the form's own; only the keyboard's request is news.
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+        e->ignore();
+        return;
+    }
+    form_.Form_ContextMenuKey();
 }
 
 PlacementWatcher::PlacementWatcher(QObject* parent, std::function<void()> placed)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QContextMenuEvent;
 class QMoveEvent;
 
 namespace platform {
@@ -21,6 +22,7 @@ class TopWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
     Form& form_;

@@ -29,7 +29,8 @@ from xsession import SCREEN_W, CheckFailed, Session, wait_for  # noqa: E402
 BIN = "usr/bin/velmo"
 DESKTOP = "usr/share/applications/velmo.desktop"
 ICON = "usr/share/icons/hicolor/32x32/apps/velmo.png"
-RUNTIME_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-ipafont-gothic")
+RUNTIME_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-ipafont-gothic",
+                   "qt6-translations-l10n")
 AUTOSTART_LAUNCHERS = ("/usr/lib/x86_64-linux-gnu/openbox-xdg-autostart",
                        "/usr/lib/openbox/openbox-xdg-autostart")
 
