@@ -4,6 +4,7 @@
 set -euo pipefail
 
 velmo_packages_build=(
+    dpkg-dev
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libpng-dev
     fonts-ipafont-gothic
