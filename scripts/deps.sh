@@ -15,6 +15,7 @@ velmo_packages_test=(
     xvfb openbox fluxbox xdotool x11-utils x11-apps x11-xserver-utils wmctrl imagemagick libx11-dev
     faketime libfaketime
     desktop-file-utils dpkg-dev file
+    lintian appstream reuse man-db
     python3 python3-xdg
     clang-format
 )
