@@ -69,7 +69,11 @@ void Form3::Draw_Cal() {
         const int x = d < 10 ? 28 * col + 20 : 28 * col + 20 - 7;
         c.CurrentX = x;
         c.CurrentY = y + 5;
-        c.Print(" " + std::to_string(d) + " ");
+        // Appended rather than added to the literal, which GCC 12 at -O3 warns about falsely.
+        std::string text(1, ' ');
+        text += std::to_string(d);
+        text += ' ';
+        c.Print(text);
         if (!days.empty()) days += ' ';
         days += std::to_string(d) + "日(" + WeekdayNames[col % 7] + ")";
         col = col + 1;

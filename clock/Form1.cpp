@@ -70,8 +70,14 @@ int Form1::HourIndex(int h12, int m) {
 }
 
 std::string Form1::CaptionOf(int h, int m, int s) {
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return std::to_string(h) + ":" + two(m) + ":" + two(s);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a chain of
+    // std::string additions that starts from a literal.
+    std::string caption = std::to_string(h);
+    for (const int v : {m, s}) {
+        caption += v < 10 ? ":0" : ":";
+        caption += std::to_string(v);
+    }
+    return caption;
 }
 
 void Form1::Form_Load() {

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 velmo_packages_build=(
+    dpkg-dev
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev libpng-dev
     fonts-ipafont-gothic qt6-translations-l10n
@@ -14,6 +15,7 @@ velmo_packages_test=(
     xvfb openbox fluxbox xdotool x11-utils x11-apps x11-xserver-utils wmctrl imagemagick libx11-dev
     faketime libfaketime
     desktop-file-utils dpkg-dev file
+    lintian appstream reuse man-db
     python3 python3-xdg
     dbus-daemon at-spi2-core python3-pyatspi qt6-gtk-platformtheme
     clang-format

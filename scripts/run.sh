@@ -7,8 +7,8 @@ velmo_install_missing "${velmo_packages_build[@]}"
 cmake --preset release
 cmake --build --preset release -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "The clock is built (build/velmo), but there is no display to show it on: DISPLAY is not set." >&2
+    echo "The clock is built (build-release/velmo), but there is no display to show it on: DISPLAY is not set." >&2
     echo "Run this from a desktop session, or set DISPLAY." >&2
     exit 1
 fi
-exec build/velmo
+exec build-release/velmo

@@ -3,6 +3,7 @@
 // nothing but integer pixel rules, so running the generator twice writes identical files.
 #include <QImage>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,5 +29,11 @@ QImage MakeGoButton();
 QImage MakeCloseButton();
 QImage MakeClockIcon();
 QImage MakeCalendarIcon();
+
+// The desktop's icon of the program, `size` pixels square, and the same drawing as SVG; the
+// sizes are those the package installs into the icon theme.
+inline constexpr int DesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+QImage MakeDesktopIcon(int size);
+std::string DesktopIconSvg();
 
 } // namespace assetgen

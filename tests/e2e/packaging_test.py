@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Tests of the installation and the Debian package.
 
-Installs the build into a staging tree (cmake --install with DESTDIR), checks the files and the
-menu entry, builds the Debian package with CPack, unpacks it and checks its files and declared
-dependencies, asks apt whether it would install, and finally starts the packaged clock through
-its menu entry placed in ~/.config/autostart, on a private X server, with the desktop's own
-XDG autostart launcher (openbox-xdg-autostart).
+Installs the build into a staging tree (cmake --install with DESTDIR), checks the files, the menu
+entry, the desktop icon at every size, the AppStream metadata, the manual page, the copyright
+file and the changelog; builds the Debian package with CPack, unpacks it and checks its files,
+declared dependencies, description and hardening, lets lintian judge it and asks apt whether it
+would install; checks the source tree's licence (reuse lint) and the build presets; and finally
+starts the packaged clock through its menu entry placed in ~/.config/autostart, on a private X
+server, with the desktop's own XDG autostart launcher (openbox-xdg-autostart).
 
     packaging_test.py --build-dir build --source-dir .
 """
@@ -13,6 +15,8 @@ XDG autostart launcher (openbox-xdg-autostart).
 import argparse
 import configparser
 import filecmp
+import gzip
+import json
 import os
 import re
 import shutil
@@ -20,15 +24,39 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 # The helper module is imported from the source tree, which a test run must leave clean.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import SCREEN_W, CheckFailed, Session, wait_for  # noqa: E402
 
+APP_ID = "io.github.velmo.velmo"
 BIN = "usr/bin/velmo"
-DESKTOP = "usr/share/applications/velmo.desktop"
-ICON = "usr/share/icons/hicolor/32x32/apps/velmo.png"
+DESKTOP = f"usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICONS = {size: f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in ICON_SIZES}
+SCALABLE_ICON = f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"
+MANPAGE = "usr/share/man/man1/velmo.1.gz"
+COPYRIGHT = "usr/share/doc/velmo/copyright"
+CHANGELOG = "usr/share/doc/velmo/changelog.Debian.gz"
+OVERRIDES = "usr/share/lintian/overrides/velmo"
+PACKAGE_FILES = (BIN, DESKTOP, METAINFO, *ICONS.values(), SCALABLE_ICON, MANPAGE, COPYRIGHT,
+                 CHANGELOG, OVERRIDES)
+# The program's own texts that the manual page must show as the program shows them, and the
+# source file that holds each.
+MANPAGE_TERMS = (
+    ("clock/Form1.cpp", ("アナログ表示", "デジタル表示", "オプション", "カレンダー表示",
+                         "タイマーセット", "セットポジション", "終了")),
+    ("alarm/Form2.cpp", ("お知らせ機能設定", "タイマー", "Timer1", "Timer2", "Timer3",
+                         "この時間に知らせる", "確認", "確認終了")),
+    ("alarm/Form2Arm.cpp", ("受け付けました（＾＾）",)),
+    ("calendar/Form3.cpp", ("カレンダー", "年", "月")),
+)
+MANPAGE_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "MENU", "ALARMS", "CALENDAR")
+# lintian's limit for a line of the package's description.
+DESCRIPTION_WIDTH = 80
 RUNTIME_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-ipafont-gothic",
                    "qt6-translations-l10n")
 AUTOSTART_LAUNCHERS = ("/usr/lib/x86_64-linux-gnu/openbox-xdg-autostart",
@@ -52,6 +80,60 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def rgba_pixels(path):
+    """The picture's pixels as (r, g, b, a) rows, read through ImageMagick."""
+    w, h = png_size(path)
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                         check=True).stdout
+    if len(raw) != w * h * 4:
+        raise CheckFailed(f"{path}: {len(raw)} bytes of pixels for {w} x {h}")
+    return [[tuple(raw[4 * (y * w + x):4 * (y * w + x) + 4]) for x in range(w)]
+            for y in range(h)]
+
+
+def on_panel(pixel, panel):
+    """The grey level of a pixel laid over a panel of the grey level `panel`."""
+    r, g, b, a = pixel
+    grey = (299 * r + 587 * g + 114 * b) / 1000
+    return (grey * a + panel * (255 - a)) / 255
+
+
+def icon_reads(path, size):
+    """Why the icon would not read on a light and a dark panel, or None.
+
+    It must cover most of its square (not a few hands on transparent ground), have a white face
+    and dark hands, and on a light (240) and a dark (32) panel alike its outline must stand out:
+    along every ray from the centre, the outer part holds a pixel that differs from the panel by
+    at least 100 grey levels."""
+    px = rgba_pixels(path)
+    n = size * size
+    opaque = sum(1 for row in px for p in row if p[3] >= 128)
+    if opaque < 0.6 * n:
+        return f"{100 * opaque / n:.1f} % of its pixels are opaque"
+    white = sum(1 for row in px for p in row if p[3] == 255 and min(p[:3]) >= 240)
+    if white < 0.1 * n:
+        return f"{100 * white / n:.1f} % of its pixels are white"
+    c = (size - 1) / 2
+    inner = [px[y][x] for y in range(size) for x in range(size)
+             if (x - c) ** 2 + (y - c) ** 2 <= (size / 4) ** 2]
+    if not any(p[3] == 255 and max(p[:3]) <= 64 for p in inner):
+        return "no dark hand near the centre"
+    for panel in (240, 32):
+        for k in range(16):
+            dx, dy = [(1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1), (0, -1), (1, -1),
+                      (2, 1), (1, 2), (-1, 2), (-2, 1), (-2, -1), (-1, -2), (1, -2), (2, -1)][k]
+            norm = (dx * dx + dy * dy) ** 0.5
+            ray = []
+            for step in range(int(size * 2)):
+                t = size / 2 * (0.6 + 0.4 * step / (size * 2))
+                x, y = round(c + dx / norm * t), round(c + dy / norm * t)
+                if 0 <= x < size and 0 <= y < size:
+                    ray.append(abs(on_panel(px[y][x], panel) - panel))
+            if not ray or max(ray) < 100:
+                return f"its outline towards ({dx}, {dy}) vanishes on a panel of grey {panel}"
+    return None
+
+
 def desktop_entry(path):
     cp = configparser.RawConfigParser(strict=True, interpolation=None)
     cp.optionxform = str
@@ -68,12 +150,18 @@ def project_version(build):
     return m.group(1)
 
 
+def words(text):
+    return re.sub(r"\s+", " ", text).strip()
+
+
 class Packaging:
     def __init__(self, build, source, work):
         self.build, self.source, self.work = build, source, work
         self.stage = os.path.join(work, "stage")
         self.unpacked = os.path.join(work, "unpacked")
         self.deb = None
+        self.version = None
+        self.lintian_notes = []
 
     def step(self, title, fn):
         try:
@@ -91,14 +179,42 @@ class Packaging:
         kind = run(["file", "-b", binary])
         if "ELF" not in kind or "executable" not in kind and "pie" not in kind:
             raise CheckFailed(f"{BIN} is not a program: {kind.strip()}")
-        icon = os.path.join(self.stage, ICON)
-        if not os.path.isfile(icon):
-            raise CheckFailed(f"no icon {ICON}")
-        if png_size(icon) != (32, 32):
-            raise CheckFailed(f"{ICON} is {png_size(icon)}, expected 32 x 32")
-        source_icon = os.path.join(self.source, "assets", "pictures", "clock_icon.png")
-        if not filecmp.cmp(icon, source_icon, shallow=False):
-            raise CheckFailed(f"{ICON} differs from assets/pictures/clock_icon.png")
+        missing = [p for p in PACKAGE_FILES if not os.path.isfile(os.path.join(self.stage, p))]
+        if missing:
+            raise CheckFailed(f"not installed: {', '.join(missing)}")
+
+    def icons(self):
+        # The generator draws the committed icons, and the build installs them unchanged.
+        drawn = os.path.join(self.work, "drawn")
+        run([os.path.join(self.build, "assets", "velmo_assetgen"), os.path.join(drawn, "pictures"),
+             os.path.join(drawn, "icons")])
+        committed = os.path.join(self.source, "assets", "icons")
+        for size, path in ICONS.items():
+            icon = os.path.join(self.stage, path)
+            if png_size(icon) != (size, size):
+                raise CheckFailed(f"{path} is {png_size(icon)}, expected {size} x {size}")
+            source = os.path.join(committed, f"velmo-{size}.png")
+            if not filecmp.cmp(icon, source, shallow=False):
+                raise CheckFailed(f"{path} differs from assets/icons/velmo-{size}.png")
+            if not filecmp.cmp(source, os.path.join(drawn, "icons", f"velmo-{size}.png"),
+                               shallow=False):
+                raise CheckFailed(f"velmo_assetgen draws another assets/icons/velmo-{size}.png")
+            why = icon_reads(icon, size)
+            if why:
+                raise CheckFailed(f"the {size} px icon does not read on every panel: {why}")
+        svg = os.path.join(self.stage, SCALABLE_ICON)
+        if not filecmp.cmp(svg, os.path.join(drawn, "icons", "velmo.svg"), shallow=False) or \
+                not filecmp.cmp(svg, os.path.join(committed, "velmo.svg"), shallow=False):
+            raise CheckFailed(f"{SCALABLE_ICON} is not the committed drawing of velmo_assetgen")
+        root = ET.parse(svg).getroot()
+        if root.tag != "{http://www.w3.org/2000/svg}svg" or root.get("viewBox") != "0 0 256 256":
+            raise CheckFailed(f"{SCALABLE_ICON} is no 256 x 256 SVG drawing")
+        discs = sorted(((float(e.get("r")), e.get("fill"))
+                        for e in root.iter("{http://www.w3.org/2000/svg}circle")), reverse=True)
+        # The outline is dark and the face white, as in the PNG sizes.
+        if len(discs) < 2 or discs[0][1] != "#000000" or \
+                not any(fill == "#ffffff" and r > discs[0][0] / 2 for r, fill in discs):
+            raise CheckFailed(f"{SCALABLE_ICON}: no dark rim around a white face: {discs}")
 
     def menu_entry(self):
         path = os.path.join(self.stage, DESKTOP)
@@ -113,8 +229,8 @@ class Packaging:
         program = e.get("Exec", "").split()[0] if e.get("Exec") else ""
         if os.path.basename(program) != "velmo" or "/" in program and program != "/usr/bin/velmo":
             raise CheckFailed(f"Exec={e.get('Exec')!r} does not start the installed program")
-        if e.get("Icon") != "velmo":
-            raise CheckFailed(f"Icon={e.get('Icon')!r}, expected the installed theme icon velmo")
+        if e.get("Icon") != APP_ID:
+            raise CheckFailed(f"Icon={e.get('Icon')!r}, expected the installed theme icon {APP_ID}")
         # An autostart entry is skipped when hidden, disabled or limited to some desktops.
         blockers = {k: e[k] for k in ("OnlyShowIn", "NotShowIn") if k in e}
         if e.get("Hidden", "false") != "false":
@@ -126,19 +242,101 @@ class Packaging:
         if e.get("Terminal", "false") != "false":
             raise CheckFailed("Terminal is not false")
 
+    def metainfo(self):
+        path = os.path.join(self.stage, METAINFO)
+        for args in (["validate", "--no-net", "--pedantic", path],
+                     ["validate-tree", "--no-net", "--pedantic", self.stage]):
+            r = subprocess.run(["appstreamcli", *args], capture_output=True, text=True)
+            if r.returncode != 0:
+                raise CheckFailed(f"appstreamcli {args[0]}: " + (r.stdout + r.stderr).strip())
+        root = ET.parse(path).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        if root.get("type") != "desktop-application" or root.findtext("id") != APP_ID:
+            raise CheckFailed(f"component {root.get('type')} {root.findtext('id')!r}, expected "
+                              f"a desktop-application {APP_ID!r}")
+        launch = root.find("launchable[@type='desktop-id']")
+        if launch is None or launch.text != os.path.basename(DESKTOP):
+            raise CheckFailed(f"the launchable is not the menu entry {os.path.basename(DESKTOP)}")
+        for tag in ("name", "summary"):
+            found = {e.get(lang, "en"): (e.text or "").strip() for e in root.findall(tag)}
+            if not found.get("en") or not found.get("ja"):
+                raise CheckFailed(f"{tag} in English and Japanese expected, found {found}")
+        if not re.search(r"[\u3040-\u30ff\u4e00-\u9fff]",
+                         "".join(e.text or "" for e in root.findall("summary"))):
+            raise CheckFailed("the Japanese summary holds no Japanese")
+        if not root.findall("description/p"):
+            raise CheckFailed("no description")
+        if root.find("content_rating") is None:
+            raise CheckFailed("no content rating")
+        release = root.find("releases/release")
+        version = project_version(self.build)
+        if release is None or release.get("version") != version:
+            raise CheckFailed(f"no release {version} listed")
+        if root.findtext("project_license") != "MIT":
+            raise CheckFailed(f"project_license {root.findtext('project_license')!r}")
+
+    def manual_page(self):
+        path = os.path.join(self.stage, MANPAGE)
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
+        r = subprocess.run(["man", "--warnings", "-l", path], capture_output=True, text=True,
+                           env=env)
+        if r.returncode != 0 or r.stderr.strip():
+            raise CheckFailed("man --warnings: " + r.stderr.strip()[-800:])
+        text = re.sub(r".\x08", "", r.stdout)
+        heads = [line.strip() for line in text.splitlines() if re.match(r"^[A-Z][A-Z ]+$", line)]
+        missing = [h for h in MANPAGE_SECTIONS if h not in heads]
+        if missing:
+            raise CheckFailed(f"sections {', '.join(missing)} missing; it has {heads}")
+        flat = words(text)
+        if "takes no options" not in flat:
+            raise CheckFailed("it does not say that velmo takes no options")
+        for source, terms in MANPAGE_TERMS:
+            with open(os.path.join(self.source, source), encoding="utf-8") as f:
+                code = f.read()
+            for term in terms:
+                if f'"{term}' not in code and f'{term}"' not in code:
+                    raise CheckFailed(f"{term} is not a text of {source}")
+                if term not in flat:
+                    raise CheckFailed(f"the program's {term} is not in the manual page")
+
+    def copyright_and_changelog(self):
+        with open(os.path.join(self.stage, COPYRIGHT), encoding="utf-8") as f:
+            copyright = f.read()
+        if not copyright.startswith(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"):
+            raise CheckFailed(f"{COPYRIGHT} is not in the machine-readable format")
+        if not re.search(r"^Files: \*\n(?:.+\n)*?License: MIT$", copyright, re.M):
+            raise CheckFailed(f"{COPYRIGHT} puts the files under no MIT licence")
+        m = re.search(r"^License: MIT\n((?: .*\n?)+)", copyright, re.M)
+        with open(os.path.join(self.source, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        body = licence[licence.index("Permission"):]
+        if not m or words(m.group(1).replace("\n .\n", "\n")) != words(body):
+            raise CheckFailed(f"{COPYRIGHT} does not hold the MIT text of LICENSE")
+        with gzip.open(os.path.join(self.stage, CHANGELOG), "rt", encoding="utf-8") as f:
+            changelog = f.read()
+        plain = os.path.join(self.work, "changelog")
+        with open(plain, "w", encoding="utf-8") as f:
+            f.write(changelog)
+        fields = run(["dpkg-parsechangelog", "-l", plain])
+        version = re.search(r"^Version: (\S+)$", fields, re.M)
+        if not version or not version.group(1).startswith(project_version(self.build) + "-"):
+            raise CheckFailed(f"the changelog's version is not the project's: {fields.strip()}")
+        self.version = version.group(1)
+
     def package(self):
         out_dir = os.path.join(self.work, "packages")
         run(["cpack", "--config", os.path.join(self.build, "CPackConfig.cmake"), "-G", "DEB",
              "-B", out_dir])
         arch = run(["dpkg", "--print-architecture"]).strip()
-        version = project_version(self.build)
+        version = self.version
         debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
         expected = f"velmo_{version}_{arch}.deb"
         if debs != [expected]:
             raise CheckFailed(f"packages {debs}, expected [{expected!r}]")
         self.deb = os.path.join(out_dir, expected)
         fields = {f: run(["dpkg-deb", "-f", self.deb, f]).strip()
-                  for f in ("Package", "Version", "Architecture", "Depends")}
+                  for f in ("Package", "Version", "Architecture", "Depends", "Description")}
         if (fields["Package"], fields["Version"], fields["Architecture"]) != \
                 ("velmo", version, arch):
             raise CheckFailed(f"control fields {fields}")
@@ -146,21 +344,100 @@ class Packaging:
         missing = [d for d in RUNTIME_DEPENDS if d not in declared]
         if missing:
             raise CheckFailed(f"Depends: {fields['Depends']!r} lacks {', '.join(missing)}")
+        wide = [line for line in fields["Description"].splitlines()
+                if len(line) > DESCRIPTION_WIDTH]
+        if wide:
+            raise CheckFailed(f"description lines wider than {DESCRIPTION_WIDTH}: {wide}")
 
     def contents(self):
         listing = run(["dpkg-deb", "-c", self.deb])
         files = sorted(line.split()[-1].lstrip(".") for line in listing.splitlines()
                        if line.startswith("-"))
-        expected = sorted("/" + p for p in (BIN, DESKTOP, ICON))
+        expected = sorted("/" + p for p in PACKAGE_FILES)
         if files != expected:
             raise CheckFailed(f"files {files}, expected {expected}")
         run(["dpkg-deb", "-x", self.deb, self.unpacked])
-        for p in (DESKTOP, ICON):
-            if not filecmp.cmp(os.path.join(self.unpacked, p), os.path.join(self.stage, p),
-                               shallow=False):
+        for p in PACKAGE_FILES:
+            if p != BIN and not filecmp.cmp(os.path.join(self.unpacked, p),
+                                            os.path.join(self.stage, p), shallow=False):
                 raise CheckFailed(f"{p} in the package differs from the installed one")
         if not os.access(os.path.join(self.unpacked, BIN), os.X_OK):
             raise CheckFailed(f"{BIN} in the package is not executable")
+
+    def hardening(self):
+        binary = os.path.join(self.unpacked, BIN)
+        dynamic = run(["readelf", "-dW", binary])
+        if not re.search(r"\(FLAGS\)\s+BIND_NOW|\(FLAGS_1\).*\bNOW\b", dynamic):
+            raise CheckFailed("the program is not linked with -z now")
+        if "GNU_RELRO" not in run(["readelf", "-lW", binary]):
+            raise CheckFailed("the program has no read-only relocations (-z relro)")
+        symbols = run(["readelf", "--dyn-syms", "-W", binary])
+        if not re.search(r"__\w+_chk\b", symbols):
+            raise CheckFailed("the program calls no fortified function (_FORTIFY_SOURCE)")
+        sections = run(["readelf", "-SW", binary])
+        unneeded = [s for s in (".comment", ".note") if re.search(rf"\s\{s}\s", sections)]
+        if unneeded:
+            raise CheckFailed(f"the program keeps the sections {unneeded}")
+
+    def lintian(self):
+        r = subprocess.run(["lintian", "--pedantic", "--info", "--display-experimental",
+                            "--fail-on", "none", self.deb], capture_output=True, text=True,
+                           timeout=240)
+        tags = [line for line in r.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+        bad = [t for t in tags if t[0] in "EW"]
+        if r.returncode != 0 or bad:
+            raise CheckFailed("lintian --pedantic: " + "; ".join(bad or [r.stderr.strip()]))
+        self.lintian_notes = tags
+
+    def licence(self):
+        with open(os.path.join(self.source, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        if not licence.startswith("MIT License\n") or "Permission is hereby granted" not in licence:
+            raise CheckFailed("LICENSE does not hold the MIT licence")
+        # reuse reads the tree as git sees it: the build folders are ignored.
+        r = subprocess.run(["reuse", "--root", self.source, "lint"], capture_output=True,
+                           text=True, cwd=self.source, timeout=240)
+        if r.returncode != 0:
+            raise CheckFailed("reuse lint: " + r.stdout.strip()[-1500:])
+        r = subprocess.run([os.path.join(self.source, "scripts", "spdx-headers.sh"), "--check"],
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            raise CheckFailed("scripts/spdx-headers.sh --check: " +
+                              (r.stdout + r.stderr).strip()[-800:])
+
+    def presets(self):
+        with open(os.path.join(self.source, "CMakePresets.json"), encoding="utf-8") as f:
+            presets = {p["name"]: p for p in json.load(f)["configurePresets"]}
+        with open(os.path.join(self.source, "CMakeLists.txt"), encoding="utf-8") as f:
+            options = re.findall(r"^option\((VELMO_\w+)", f.read(), re.M)
+        needed = set(options) | {"CMAKE_BUILD_TYPE"}
+
+        def resolved(name):
+            p = presets[name]
+            values, binary = {}, None
+            for parent in reversed(p.get("inherits", []) if isinstance(p.get("inherits"), list)
+                                   else [p["inherits"]] if "inherits" in p else []):
+                v, b = resolved(parent)
+                values.update(v)
+                binary = b or binary
+            values.update(p.get("cacheVariables", {}))
+            return values, p.get("binaryDir", binary)
+
+        folders = {}
+        for name, p in presets.items():
+            if p.get("hidden"):
+                continue
+            values, binary = resolved(name)
+            unset = sorted(needed - set(values))
+            if unset:
+                raise CheckFailed(f"preset {name} leaves {', '.join(unset)} to what the folder "
+                                  "held before")
+            if binary in folders:
+                raise CheckFailed(f"presets {folders[binary]} and {name} share {binary}")
+            folders[binary] = name
+        release, _ = resolved("release")
+        if release.get("VELMO_WERROR") != "OFF" or release.get("VELMO_HARDENING") != "ON":
+            raise CheckFailed("the release preset is not hardened without -Werror")
 
     def apt_would_install(self):
         if not shutil.which("apt-get"):
@@ -226,16 +503,31 @@ def main():
     work = tempfile.mkdtemp(prefix="velmo-packaging-")
     p = Packaging(os.path.abspath(args.build_dir), os.path.abspath(args.source_dir), work)
     try:
-        p.step("cmake --install puts bin/velmo and the 32 x 32 icon in the hicolor theme",
+        p.step("cmake --install puts bin/velmo, its icons, metadata and documents in place",
                p.install)
+        p.step("the desktop icon from 16 to 256 px and as SVG is the generator's and reads on "
+               "light and dark panels", p.icons)
         p.step("the menu entry is valid and starts the installed program", p.menu_entry)
-        p.step("CPack builds velmo_VERSION_ARCH.deb declaring the Qt 6 libraries and the font",
-               p.package)
+        p.step("appstreamcli accepts the metadata: its id, names and summaries in English and "
+               "Japanese, release", p.metainfo)
+        p.step("man velmo shows every section and the program's own Japanese terms",
+               p.manual_page)
+        p.step("the copyright file is machine-readable MIT; the changelog gives the version",
+               p.copyright_and_changelog)
+        p.step("CPack builds velmo_VERSION-REVISION_ARCH.deb declaring the Qt 6 libraries and "
+               "the font", p.package)
         p.step("the package holds exactly the installed files", p.contents)
+        p.step("the packaged program is hardened (fortify, relro, now) and stripped",
+               p.hardening)
+        p.step("lintian --pedantic finds no error and no warning", p.lintian)
+        for note in p.lintian_notes:
+            print(f"       lintian: {note}", flush=True)
+        p.step("each preset sets every option and builds in its own folder", p.presets)
         p.step("apt would install the package (apt-get -s install ./velmo_*.deb)",
                p.apt_would_install)
         p.step("the menu entry in ~/.config/autostart starts the packaged clock",
                p.autostart)
+        p.step("LICENSE is MIT and reuse lint accepts the source tree", p.licence)
     except CheckFailed as e:
         print(f"FAIL packaging: {e}", flush=True)
         return 1
