@@ -32,8 +32,18 @@ class PhasedTicks {
         } else if (!running_ || periodMs != period_) {
             period_ = periodMs;
             running_ = true;
-            StartOnPhase();
+            if (!paused_) StartOnPhase();
         }
+    }
+    // While a handler of these ticks waits in a box's loop, the toolkit holds their timeouts
+    // back but still wakes the program at each: paused, they cost nothing until resumed.
+    void Pause() {
+        paused_ = true;
+        timer_.stop();
+    }
+    void Resume() {
+        paused_ = false;
+        if (running_) StartOnPhase();
     }
 
   private:
@@ -67,6 +77,7 @@ class PhasedTicks {
     int period_ = 0;
     bool running_ = false;
     bool oneOff_ = false;
+    bool paused_ = false;
     // The drift that last had the timer phased again, while no tick since has been on phase.
     std::optional<long long> heldDrift_;
 };
@@ -111,13 +122,21 @@ void Timer::Restart() {
 void Timer::BeginNestedLoop() {
     ++standIns_;
     if (!env_.TimersRunThemselves()) return;
+    // A stand-in is needed only when every way this timer ticks is held by a running handler:
+    // they are paused, and the new stand-in alone keeps the cadence inside the loop.
+    native_->ticks->Pause();
+    for (auto& s : native_->standIns)
+        s->Pause();
     native_->standIns.push_back(std::make_unique<PhasedTicks>(env_, [this] { Fire(); }));
     Restart();
 }
 
 void Timer::EndNestedLoop() {
     if (standIns_ > 0) --standIns_;
-    if (!native_->standIns.empty()) native_->standIns.pop_back();
+    if (native_->standIns.empty()) return;
+    native_->standIns.pop_back();
+    // The handler that opened the box goes on and returns: its way of ticking runs again.
+    (native_->standIns.empty() ? *native_->ticks : *native_->standIns.back()).Resume();
 }
 
 void Timer::Fire() {
