@@ -16,9 +16,12 @@ Each cell ends with: no sanitizer report and the process alive (unless the cell 
 program), a window of the program on the screen, the focus where the program promises it (a
 window it shows is active, a box that closes gives the activation back to the window under it),
 and for the clock and the calendar `Left`/`Top` equal to the real place: a drag of (-6, 6) px
-from wherever the window really is moves it by (-8, 8) px, which holds only when the program's
-idea of its place is the X server's. Where a box is open above the window, the drag waits until
-the box is answered at the end of the state (a modal box keeps the pointer out of the window).
+(near the left edge (6, 6)) from wherever the window really is moves it by four thirds of that,
+which holds only when the program's idea of its place is the X server's; the calendar opens with
+its left edge on the clock's Left (or against the right edge), and the clock comes back where it
+was when it hid. Where a box is open above the window, the drag waits until the box is answered
+at the end of the state (a modal box keeps the pointer out of the window). A manager that
+refuses to minimise a window offering no minimising (mutter) leaves the lone alarm window open.
 
 What a request may do follows the program's rules on lifetime: a close request to the main
 window shows the farewell box; to any other window while a box is open it is refused; a box's
@@ -42,9 +45,9 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, faketime_library, holds_for, wait_for  # noqa: E402
-from velmo_e2e import (ANALOG_SIZE, CALENDAR_SIZE, CLIENT, Velmo, corner_of, parse_time,  # noqa: E402
-                       run_main)
+from xsession import (SCREEN_H, SCREEN_W, CheckFailed, Session, faketime_library,  # noqa: E402
+                      holds_for, wait_for)
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, CLIENT, Velmo, corner_of, run_main  # noqa: E402
 
 # Ten fake seconds a real one: an alarm two minutes ahead fires within twelve seconds.
 SPEED = 10
@@ -141,6 +144,8 @@ class Matrix:
         self.g, self.s = g, g.s
         self.app = Program(g.s, g.app.binary, g.app.start_at)
         self.state = None
+        self.clock_home = None  # where the clock was when it last hid
+        self.fresh = False  # the program just started, nothing done to it yet
         self.results = []  # (cell, None or reason, seconds)
         self.starts = 0
         self.slot1_armed = False
@@ -160,9 +165,9 @@ class Matrix:
         self.slot1_armed, self.slot_chosen = False, False
         self.app.launch()
         self.app.find_main()
-        self.app.wait_geometry("the clock in the top-right corner", *corner_of(ANALOG_SIZE),
-                               *ANALOG_SIZE, timeout=20)
+        self.wait_clock_back()
         self.state = State("clock", {"clock": self.app.main})
+        self.fresh = True
 
     def sound(self, ends=False):
         """No report; alive unless the cell ended the program; a window of it on the screen."""
@@ -215,7 +220,13 @@ class Matrix:
         self.s.xdotool("key", "Return")
         wait_for(f"{what} closes", lambda: (box not in self.app.boxes(), "still open"))
 
+    def leave_clock(self):
+        """Notes where the clock is as it hides: it comes back there (its Left and Top)."""
+        geo = self.app.geometry()
+        self.clock_home = (geo.x, geo.y)
+
     def open_alarm_window(self):
+        self.leave_clock()
         self.app.menu("タイマーセット")
         win = wait_for("the alarm window appears", lambda: (
             len(found := self.app.alarm_window()) == 1, found or self.app.window_names()))[0]
@@ -224,12 +235,19 @@ class Matrix:
         return win
 
     def open_calendar(self):
+        self.leave_clock()
         self.app.menu("カレンダー表示")
         cal = wait_for("the calendar appears", lambda: (
             len(found := self.app.calendar()) == 1, found or self.app.window_names()))[0]
         wait_for("the calendar at its size", lambda: (
             shown(self.s, cal) and (self.s.geometry(cal).w, self.s.geometry(cal).h)
             == CALENDAR_SIZE, self.s.geometry(cal)))
+        # Its left edge is the clock's Left where it fits to the right of it, else it stands
+        # against the screen's right edge: the clock's Left must have been its real place.
+        x = self.clock_home[0]
+        left = x if SCREEN_W - x > CALENDAR_SIZE[0] else SCREEN_W - CALENDAR_SIZE[0]
+        wait_for(f"the calendar's left edge at {left} (the clock at {self.clock_home})", lambda: (
+            self.s.geometry(cal).x == left, self.s.geometry(cal)), timeout=3)
         return cal
 
     def choose_slot(self, win, slot):
@@ -425,6 +443,7 @@ class Matrix:
               + (f": {reason}" if reason else ""), flush=True)
 
     def request(self, role, request):
+        fresh, self.fresh = self.fresh, False
         st = self.state
         win = st.windows[role]
         boxes_over = [r for r in list(st.windows)[list(st.windows).index(role) + 1:]]
@@ -432,6 +451,11 @@ class Matrix:
         is_box = role.endswith("box") or role == "farewell"
         s = self.s
         if request == "show":
+            if role == "clock" and fresh:
+                # Where the program asks for it at its start, also on a manager that ignores a
+                # frameless window's first placement.
+                self.app.wait_geometry("the clock started in the top-right corner",
+                                       *corner_of(ANALOG_SIZE), *ANALOG_SIZE, timeout=5)
             # A window the program shows is active, the keys going to its first control.
             wait_for(f"the {role} just shown is the active window", lambda: (
                 active(s) == win, active(s)), timeout=3)
@@ -447,14 +471,25 @@ class Matrix:
                 wait_for(f"the {role} active", lambda: (active(s) == win, active(s)), timeout=3)
             self.sound()
         elif request == "minimise":
+            # A manager that takes the program's word that a window offers no minimising
+            # (mutter) refuses the request: the window stays as it was.
+            offered = "MINIMIZE" in s.prop(win, "_NET_WM_ALLOWED_ACTIONS")
             s.xdotool("windowminimize", win)
             time.sleep(0.2)
             if role == "alarm" and not under_box:
-                wait_for("the alarm window closes", lambda: (
-                    not self.app.alarm_window(), self.app.window_names()), timeout=2)
-                self.shown_clock_back()
-                del st.windows["alarm"]
-                st.name = "clock"
+                try:
+                    wait_for("the alarm window closes", lambda: (
+                        not self.app.alarm_window(), self.app.window_names()), timeout=2)
+                except CheckFailed:
+                    if offered:
+                        raise
+                    holds_for("the alarm window, minimising refused, stays shown", lambda: (
+                        shown(s, win), f"{s.geometry(win)}, {s.prop(win, 'WM_STATE')[-30:]}"),
+                        0.5)
+                else:
+                    self.shown_clock_back()
+                    del st.windows["alarm"]
+                    st.name = "clock"
             else:
                 wait_for(f"the {role} back on the screen within a second", lambda: (
                     shown(s, win), f"{s.geometry(win)}, {s.prop(win, 'WM_STATE')[-30:]}"),
@@ -509,28 +544,37 @@ class Matrix:
         wait_for("the box stays open above the window it belongs to", probe, timeout=2)
 
     def shown_clock_back(self):
-        """The clock comes back, active: the program showed it."""
+        """The clock comes back where it was when it hid, active: the program showed it."""
         self.wait_clock_back()
+        wait_for(f"the clock back where it was, at {self.clock_home}", lambda: (
+            (self.app.geometry().x, self.app.geometry().y) == self.clock_home,
+            self.app.geometry()), timeout=3)
         wait_for("the clock shown is the active window", lambda: (
             active(self.s) == self.app.main, active(self.s)), timeout=3)
 
     def drag_check(self, win, grab, what):
         """Left/Top are the real place: a drag of (-6, 6) px from where the window really is
-        moves it by (-8, 8)."""
+        moves it by (-8, 8); (6, 6) and (8, 8) near the screen's left edge."""
         s = self.s
         time.sleep(0.3)
         geo = s.geometry(win)
-        s.xdotool("mousemove", geo.x + grab[0], geo.y + grab[1])
+        px, py = geo.x + grab[0], geo.y + grab[1]
+        if not (0 <= px < SCREEN_W and 0 <= py < SCREEN_H):
+            raise CheckFailed(f"{what} stands at {geo}: its grab point ({px}, {py}) is off the "
+                              "screen")
+        dx = -6 if px > 20 else 6
+        s.xdotool("mousemove", px, py)
         time.sleep(0.2)
         s.xdotool("mousedown", 1)
-        s.xdotool("mousemove_relative", "--", -6, 6)
+        s.xdotool("mousemove_relative", "--", dx, 6)
         s.xdotool("mouseup", 1)
+        want = (geo.x + dx * 4 // 3, geo.y + 8)
 
         def probe():
             now = s.geometry(win)
-            return abs(now.x - (geo.x - 8)) <= 1 and abs(now.y - (geo.y + 8)) <= 1, now
-        wait_for(f"{what}: a drag of (-6, 6) moves it from {geo.x},{geo.y} to "
-                 f"{geo.x - 8},{geo.y + 8}", probe, timeout=5)
+            return abs(now.x - want[0]) <= 1 and abs(now.y - want[1]) <= 1, now
+        wait_for(f"{what}: a drag of ({dx}, 6) moves it from {geo.x},{geo.y} to "
+                 f"{want[0]},{want[1]}", probe, timeout=5)
         holds_for(f"{what} stays there", probe, 0.4)
 
     def drag_steps(self, win, grab, dx, steps):
@@ -571,8 +615,10 @@ class Matrix:
         s = self.s
         grab = self.grab_of(role)
         if grab is not None and not under_box:
-            # Onto a place the window's own drag went through a moment ago.
-            places = self.drag_steps(win, grab, -6, 5)
+            # Onto a place the window's own drag went through a moment ago; the drag goes
+            # towards the middle of the screen, so that the pointer stays on it.
+            left = s.geometry(win).x > SCREEN_W // 2
+            places = self.drag_steps(win, grab, -6 if left else 6, 5)
             target = places[1]
         else:
             geo = s.geometry(win)
@@ -767,7 +813,7 @@ def cells():
 def group_matrix(g):
     m = Matrix(g)
     started = time.monotonic()
-    g.step("the clock starts in the top-right corner", m.start)
+    g.step("the clock starts and shows", m.start)
     for state, role, request in cells():
         m.run_cell(state, role, request)
     took = time.monotonic() - started

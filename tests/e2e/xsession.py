@@ -271,7 +271,13 @@ class Session:
             if self.procs[-1][1].poll() is not None:
                 raise CheckFailed(f"{wm} exited: " + self.log_tail(wm))
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-            return "window id" in out, out.strip()
+            m = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+            if not m:
+                return False, out.strip()
+            # The check window carries the manager's name: the one asked for runs, not some
+            # other that held the screen.
+            name = self.run(["xprop", "-id", m.group(1), "_NET_WM_NAME"], check=False).stdout
+            return f'"{wm}"' in name.lower(), name.strip()
 
         wait_for(f"window manager ({wm}) running", probe, timeout=15)
         # The window manager announces itself before it handles requests: a window mapped in
