@@ -146,7 +146,7 @@ class Matrix:
         self.state = None
         self.clock_home = None  # where the clock was when it last hid
         self.fresh = False  # the program just started, nothing done to it yet
-        self.results = []  # (cell, None or reason, seconds)
+        self.results = []  # (state / window / request, None or the reason it failed, seconds)
         self.starts = 0
         self.slot1_armed = False
         self.slot_chosen = False
@@ -438,7 +438,7 @@ class Matrix:
             reason = f"a tool failed: {e}"
             self.state = None
         took = time.monotonic() - started
-        self.results.append((cell, reason, took))
+        self.results.append((f"{state} / {role} / {request}", reason, took))
         print(f"  {'ok  ' if reason is None else 'FAIL'} {cell} ({took:.1f} s)"
               + (f": {reason}" if reason else ""), flush=True)
 
@@ -823,7 +823,7 @@ def group_matrix(g):
           flush=True)
     if failed:
         raise CheckFailed(f"{len(failed)} of {len(m.results)} cells failed: " +
-                          "; ".join(c.split()[0] + "/" + " ".join(c.split()[1:]) for c, _ in failed))
+                          "; ".join(c for c, _ in failed))
 
 
 GROUPS = {
