@@ -13,8 +13,7 @@ Program::Program(platform::Platform& env) : env_(env), context_(std::make_unique
 Program::~Program() {
     // Destroying the program closes its windows without any of their closing steps.
     context_.reset();
-    deadForm2_.reset();
-    deadForm3_.reset();
+    unloaded_.clear();
     form2_.reset();
     form3_.reset();
     form1_.reset();
@@ -51,7 +50,7 @@ void Program::OpenForm2() {
 void Program::UnloadForm2() {
     if (!form2_) return;
     form2_->Hide();
-    deadForm2_ = std::move(form2_);
+    unloaded_.push_back(std::move(form2_));
     ScheduleCollect();
 }
 
@@ -67,7 +66,7 @@ void Program::OpenForm3() {
 void Program::UnloadForm3() {
     if (!form3_) return;
     form3_->Hide();
-    deadForm3_ = std::move(form3_);
+    unloaded_.push_back(std::move(form3_));
     ScheduleCollect();
 }
 
@@ -96,6 +95,14 @@ void Program::ScheduleCollect() {
 
 void Program::CollectUnloaded() {
     collectScheduled_ = false;
-    deadForm2_.reset();
-    deadForm3_.reset();
+    // A box's loop runs events inside a handler that is still on the stack; BoxClosed
+    // schedules the collection again once the box has closed.
+    if (env_.BoxesOpen() > 0) return;
+    std::vector<std::unique_ptr<platform::Form>> gone = std::move(unloaded_);
+    unloaded_.clear();
+    gone.clear();
+}
+
+void Program::BoxClosed() {
+    if (!unloaded_.empty()) ScheduleCollect();
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 class QObject;
+namespace platform {
+class Form;
+}
 class Form1;
 class Form2;
 class Form3;
@@ -42,7 +45,12 @@ class Program : public Shell {
     bool Ended() const override { return ended_; }
 
     // Destroys the windows that were unloaded; runs by itself after their handlers return.
+    // While a box is open it destroys nothing: the handler that opened it may belong to one
+    // of them, and it goes on when the box closes.
     void CollectUnloaded();
+
+  protected:
+    void BoxClosed() override;
 
   private:
     void ScheduleCollect();
@@ -53,8 +61,8 @@ class Program : public Shell {
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
-    std::unique_ptr<Form2> deadForm2_;
-    std::unique_ptr<Form3> deadForm3_;
+    // Unloaded windows waiting to be destroyed, oldest first.
+    std::vector<std::unique_ptr<platform::Form>> unloaded_;
     bool ended_ = false;
     bool collectScheduled_ = false;
 };

@@ -33,7 +33,21 @@ class Shell {
     virtual bool Ended() const = 0;
 
     // A message box with the program's title; returns the button pressed.
-    int MsgBox(const std::string& text, int flags) { return Env().MsgBox(text, flags, AppTitle); }
+    int MsgBox(const std::string& text, int flags) {
+        const int r = Env().MsgBox(text, flags, AppTitle);
+        BoxClosed();
+        return r;
+    }
+    // The box after which the program ends: the end comes the moment the box is answered, also
+    // while boxes opened above it (an alarm falling due meanwhile) are still open.
+    void FarewellBox(const std::string& text, int flags) {
+        Env().MsgBoxAnsweredAtOnce(text, flags, AppTitle, [this] { EndProgram(); });
+        BoxClosed();
+    }
 
     static constexpr const char* AppTitle = "Velmo";
+
+  protected:
+    // A box has closed: windows unloaded while it was open may now be destroyed.
+    virtual void BoxClosed() {}
 };

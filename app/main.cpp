@@ -35,10 +35,17 @@ void FatalAtStart(QtMsgType type, const QMessageLogContext&, const QString& msg)
         if (heldMessages) heldMessages->append(msg);
         return;
     }
-    const char* display = std::getenv("DISPLAY");
+    // The display's own check says why when the display cannot be used; when it can, the
+    // toolkit's reason is the one to give (a platform plugin that cannot load, a missing
+    // library): what it said before giving up, and its last word, on one line.
+    QString reason;
+    if (heldMessages)
+        for (const QString& m : *heldMessages)
+            reason += m + QLatin1Char(' ');
+    reason += msg;
     const std::string line =
-        std::string("velmo: the toolkit cannot open the display ") + (display ? display : "(none)") + ".";
-    // The check's line says why, when it found out; it comes within its wait.
+        "velmo: the toolkit cannot start: " + reason.simplified().toLocal8Bit().toStdString();
+    // The check's line comes within its wait.
     if (watchingDisplay) platform::EndForDisplay(line);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);

@@ -16,6 +16,7 @@ FormStyle Form1Style() {
     FormStyle s;
     s.shaped = true;
     s.topmost = true;
+    s.main = true;
     return s;
 }
 
@@ -251,6 +252,6 @@ void Form1::Form_Unload() {
     // A second close request while the farewell box is open asks nothing more.
     if (unloading_ || shell_.Ended()) return;
     unloading_ = true;
-    shell_.MsgBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
-    shell_.EndProgram();
+    // Its answer ends the program at once, whatever other boxes are open.
+    shell_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
 }

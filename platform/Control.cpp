@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "internal/Focus.h"
 #include "platform/draw/TextFont.h"
 
 #include <QFont>
@@ -16,6 +17,7 @@ Control::Control(QWidget* widget, int left, int top, int width, int height)
     widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->setGeometry(left, top, width, height);
     widget->show();
+    GuardControlFocus(widget);
 }
 
 Control::~Control() {
@@ -29,7 +31,10 @@ void Control::SetFont(const FontSpec& f) {
 }
 
 void Control::SetFocus() {
-    Native()->setFocus(Qt::OtherFocusReason);
+    // A hidden or disabled control takes no focus.
+    QWidget* w = Native();
+    if (!w->isEnabled() || !w->isVisibleTo(w->window())) return;
+    w->setFocus(Qt::OtherFocusReason);
 }
 bool Control::HasFocus() const {
     return Native()->hasFocus();

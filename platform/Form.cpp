@@ -4,6 +4,8 @@
 #include "Twips.h"
 #include "WinApi.h"
 #include "internal/ClientArea.h"
+#include "internal/CloseRequests.h"
+#include "internal/Focus.h"
 #include "internal/PngFile.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"
@@ -73,6 +75,7 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     // never is, and its dial's tooltip would otherwise never appear.
     native_->window->setAttribute(Qt::WA_AlwaysShowToolTips, true);
     native_->window->setWindowTitle(QString());
+    if (style.main) MarkMainWindow(native_->window.get());
     native_->client = new ClientArea(native_->window.get(), surface_, *this);
     native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
     native_->client->move = [this](int b, double x, double y) { Form_MouseMove(b, x, y); };
@@ -195,7 +198,11 @@ void Form::ScheduleVisibility() {
 void Form::SyncVisibility() {
     visibilityPending_ = false;
     QWidget* w = native_->window.get();
-    if (w->isVisible() == visible_) return;
+    if (w->isVisible() == visible_) {
+        // Hidden and shown again within one handler: the controls it hid give up the focus.
+        if (visible_) KeepFocusUsable(w);
+        return;
+    }
     if (visible_) {
         if (!firstShown_) {
             firstShown_ = true;
@@ -204,6 +211,7 @@ void Form::SyncVisibility() {
             w->show();
         }
         if (topmostSet_) w->raise();
+        ActivateShown(w);
         WatchPlacement();
     } else {
         w->hide();

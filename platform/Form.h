@@ -41,6 +41,9 @@ struct FormStyle {
     bool topmost = false;
     // Has a menu bar above its client area.
     bool menuBar = false;
+    // The program's main window: its close request ends the program, so it is the one window
+    // the window system can close while a message box is open.
+    bool main = false;
 };
 
 class Form : public Container {

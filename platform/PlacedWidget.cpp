@@ -1,5 +1,7 @@
 #include "PlacedWidget.h"
 
+#include "internal/Focus.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ void PlacedWidget::Move(int left, int top, int width, int height) {
 void PlacedWidget::SetVisible(bool v) {
     visible_ = v;
     native_->setVisible(v);
+    if (!v) FocusLeaves(native_);
     VisibilityChanged(v);
 }
 

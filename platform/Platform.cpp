@@ -4,6 +4,7 @@
 #include "Twips.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +21,21 @@ Platform::TwipsRect Platform::PrimaryScreenTwips() {
             double(s.height) * TwipsPerPixel};
 }
 
+int Platform::MsgBoxAnsweredAtOnce(const std::string& text, int flags, const std::string& caption,
+                                   std::function<void()> answered) {
+    answerAction_ = std::move(answered);
+    const int r = MsgBox(text, flags, caption);
+    // A platform whose boxes are answered only as they return runs the action now.
+    if (std::function<void()> left = TakeAnswerAction()) left();
+    return r;
+}
+
+std::function<void()> Platform::TakeAnswerAction() {
+    return std::exchange(answerAction_, {});
+}
+
 NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
+    ++env_.boxesOpen_;
     // Only a timer whose every way of ticking is held by a running handler needs a stand-in;
     // a box opened by a click inside a box that a tick opened finds the cadence kept already.
     for (Timer* t : env_.Timers())
@@ -30,6 +45,7 @@ NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
 }
 
 NestedLoopScope::~NestedLoopScope() {
+    --env_.boxesOpen_;
     // A timer destroyed while the box was open has nothing left to release.
     const std::vector<Timer*>& live = env_.Timers();
     for (Timer* t : held_)

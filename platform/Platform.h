@@ -5,6 +5,7 @@
 // a script and see that the program ended.
 #include "LocalClock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,19 @@ class Platform {
     // button pressed: IDOK, IDYES or IDNO.
     virtual int MsgBox(const std::string& text, int flags, const std::string& caption) = 0;
 
+    // A message box whose answer acts at once: `answered` runs the moment the box is answered,
+    // however (its button, Return, its close box, the window system's close request), also
+    // while boxes opened above it are still open; the call returns once they have closed too.
+    // The program's farewell box ends the program this way.
+    int MsgBoxAnsweredAtOnce(const std::string& text, int flags, const std::string& caption,
+                             std::function<void()> answered);
+    // For the platform's box: the action of the box being opened by MsgBoxAnsweredAtOnce, taken
+    // over by the box, which runs it when it is answered; empty for every other box.
+    std::function<void()> TakeAnswerAction();
+
+    // How many message boxes are open, stacked inside one another.
+    int BoxesOpen() const { return boxesOpen_; }
+
     // Ends the whole program at once.
     virtual void EndProgram(int code) = 0;
 
@@ -79,12 +93,16 @@ class Platform {
     void RegisterTimer(Timer* t);
     void UnregisterTimer(Timer* t);
 
+    friend class NestedLoopScope;
     std::vector<Timer*> timers_;
+    int boxesOpen_ = 0;
+    std::function<void()> answerAction_;
 };
 
-// Held while a message box's modal loop is open: every timer whose handler is running (the box
-// was opened inside a tick) keeps its cadence through a stand-in until the box has closed.
-// Boxes opened from a click need none: their timers' timeouts come as always.
+// Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose
+// handler is running (the box was opened inside a tick) keeps its cadence through a stand-in
+// until the box has closed. Boxes opened from a click need none: their timers' timeouts come
+// as always.
 class NestedLoopScope {
   public:
     explicit NestedLoopScope(Platform& env);

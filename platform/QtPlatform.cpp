@@ -11,7 +11,7 @@
 namespace platform {
 
 QtPlatform::QtPlatform() {
-    PassCloseRequestsThroughBoxes();
+    WatchWindowSystemRequests();
 }
 
 LocalTime QtPlatform::Now() {
@@ -26,10 +26,17 @@ ScreenRect QtPlatform::PrimaryScreenPx() {
 }
 
 int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& caption) {
+    // Once the end has come, the handlers still on the stack (those below the farewell box, as
+    // their boxes' loops leave) open no new box: it would flash up and close at once.
+    if (ended_) {
+        TakeAnswerAction();
+        return (flags & MB_YESNO) ? IDNO : IDOK;
+    }
     return ShowQtMessageBox(*this, text, flags, caption);
 }
 
 void QtPlatform::EndProgram(int code) {
+    ended_ = true;
     // Every event loop, nested ones included, leaves; main then destroys the windows without
     // running any window's closing steps.
     QApplication::exit(code);

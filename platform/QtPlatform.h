@@ -15,6 +15,7 @@ class QtPlatform : public Platform {
 
   private:
     long long tzCheckedMinute_ = -1;
+    bool ended_ = false;
 };
 
 } // namespace platform

@@ -5,9 +5,11 @@
 // clock, which moves one second per tick, so the times seen are the same on both; the
 // observations must then be equal, and equal to what the scenario expects.
 #include "TestPlatform.h"
+#include "alarm/Form2.h"
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
+#include "platform/CloseRequest.h"
 #include "platform/QtPlatform.h"
 
 #include <QAbstractButton>
@@ -471,6 +473,196 @@ TEST(PlatformContract, AMenuOpenWhileTicksRun) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0] == (Seen{true, true, true}));
     EXPECT_TRUE(seen[0] == seen[1]);
+}
+
+// The windows and their boxes: the calendar's "値を入力してね♪" and each of the alarm window's
+// boxes (the error, the re-set question, the confirmation). While the box is open, the window
+// system asks to close its window: the request is refused, as the modal box keeps the user out
+// of every window. The window's own handler then unloads it while its box is still open (as any
+// handler running inside a box's loop may): the window is hidden, but it is destroyed only once
+// the box has closed and the handler waiting in it has returned. After the box, the window
+// under it (when it is still open) is the active one again, its focus where it was.
+TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
+    struct Case {
+        const char* what;
+        std::function<platform::Form*(Rig&)> open; // opens the window, returns it
+        std::function<void(Rig&)> press;           // opens the box
+        std::string box;
+        bool openAfter; // the window is still open after the box when nothing else closed it
+    };
+    const Case cases[] = {
+        {"the calendar under its empty-year box",
+         [](Rig& r) -> platform::Form* {
+             r.F1().mnuCal_Click();
+             r.program->F3()->Text1->SetText("");
+             return r.program->F3();
+         },
+         [](Rig& r) { r.program->F3()->Command1->Click(); }, "値を入力してね♪", true},
+        {"the alarm window under its error box",
+         [](Rig& r) -> platform::Form* {
+             r.F1().mnuTimer_Click();
+             r.program->F2()->Menus->Find("Timer1")->Click();
+             r.program->F2()->Text1->SetText("abc");
+             return r.program->F2();
+         },
+         [](Rig& r) { r.program->F2()->Command1->Click(); }, "不正な文字が入力されています", true},
+        {"the alarm window under its re-set question",
+         [](Rig& r) -> platform::Form* {
+             Arm(r.program->M(), 1, 13, 0);
+             r.F1().mnuTimer_Click();
+             return r.program->F2();
+         },
+         [](Rig& r) { r.program->F2()->Menus->Find("Timer1")->Click(); },
+         "タイマーはセットされています\r\nセットし直しますか？", true},
+        {"the alarm window under its confirmation",
+         [](Rig& r) -> platform::Form* {
+             r.F1().mnuTimer_Click();
+             r.program->F2()->Menus->Find("Timer2")->Click();
+             r.program->F2()->Text4->SetText("13"); // later: it does not fire meanwhile
+             return r.program->F2();
+         },
+         [](Rig& r) { r.program->F2()->Command1->Click(); }, "Timer 2\r\n受け付けました（＾＾）", false},
+    };
+    for (const bool unloadedInside : {false, true}) {
+        for (const Case& c : cases) {
+            struct Seen {
+                std::vector<std::string> opened;
+                bool activeAtShow;
+                bool refused;
+                bool hiddenInside;
+                bool aliveInside;
+                bool openAfter;
+                bool activeAfter;
+                bool focusKept;
+                bool ended;
+                bool operator==(const Seen&) const = default;
+            };
+            std::vector<Seen> seen;
+            for (auto& rig : BothRigs()) {
+                SCOPED_TRACE(
+                    std::string(rig->Name()) + ": " + c.what +
+                    (unloadedInside ? ", unloaded by its handler" : ", closed by the window system"));
+                rig->Start(2001, 9, 15, 12, 4, 50);
+                rig->RunTicks(2);
+                platform::Form* w = c.open(*rig);
+                ASSERT_NE(w, nullptr);
+                rig->Settle();
+                QWidget* native = w->NativeWindow();
+                Seen s{};
+                s.activeAtShow = QApplication::activeWindow() == native;
+                QWidget* focusBefore = native->focusWidget();
+                const long liveBefore = platform::Form::Live();
+                Rig* r = rig.get();
+                bool asked = false;
+                rig->policy = [&](const OpenBox& b) -> Decision {
+                    if (b.depth != 1) return {Decision::Close, {}};
+                    if (!asked) {
+                        asked = true;
+                        return {Decision::Act, [&, r, w, native] {
+                                    if (unloadedInside) {
+                                        w->Form_QueryClose();
+                                    } else {
+                                        s.refused = !platform::WindowSystemClose(native);
+                                    }
+                                    r->Settle();
+                                    s.hiddenInside = !native->isVisible();
+                                    s.aliveInside = platform::Form::Live() == liveBefore;
+                                }};
+                    }
+                    if (b.ticksSinceOpen >= 3) return {Decision::Close, {}};
+                    return {};
+                };
+                c.press(*rig);
+                rig->policy = nullptr;
+                rig->Settle();
+                // The depth and text of each box (the Qt platform's settling lets ticks pass).
+                for (const std::string& o : rig->opened)
+                    s.opened.push_back(o.substr(0, 2) + o.substr(o.find(' ', 2) + 1));
+                s.openAfter = rig->program->F3() == w || rig->program->F2() == w;
+                if (s.openAfter) {
+                    s.activeAfter = QApplication::activeWindow() == native;
+                    s.focusKept = native->focusWidget() == focusBefore;
+                }
+                s.ended = rig->Ended();
+                seen.push_back(s);
+                // What is left open closes, as the window system closes it when no box is open.
+                if (s.openAfter) {
+                    EXPECT_TRUE(platform::WindowSystemClose(native));
+                    rig->Settle();
+                    EXPECT_EQ(rig->program->F2(), nullptr);
+                    EXPECT_EQ(rig->program->F3(), nullptr);
+                    EXPECT_TRUE(rig->F1().Visible());
+                }
+            }
+            ASSERT_EQ(seen.size(), 2u);
+            const bool open = c.openAfter && !unloadedInside;
+            EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 " + c.box}));
+            const Seen expected{seen[0].opened, true, !unloadedInside, unloadedInside, true, open, open,
+                                open,           false};
+            EXPECT_TRUE(seen[0] == expected) << c.what;
+            EXPECT_TRUE(seen[1] == expected)
+                << c.what << "; Qt saw: refused " << seen[1].refused << " hidden inside "
+                << seen[1].hiddenInside << " alive inside " << seen[1].aliveInside << " open after "
+                << seen[1].openAfter << " active at show " << seen[1].activeAtShow << " active after "
+                << seen[1].activeAfter << " focus kept " << seen[1].focusKept << " opened "
+                << ::testing::PrintToString(seen[1].opened);
+        }
+    }
+}
+
+// The open message box whose text is `text`, on the Qt platform.
+QMessageBox* BoxWithText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->text() == shown) return b;
+    return nullptr;
+}
+
+// The window system's close requests while boxes are stacked, on the Qt platform alone: the
+// test platform answers its boxes from the innermost out and cannot answer one below another,
+// so it claims nothing of this. Under slot 1's box the close request to the clock opens the
+// farewell box; slot 2's box opens on top of that a minute later. A close request to slot 1's
+// box, below the others, is refused; one to the farewell box, below slot 2's, answers it, and
+// the program ends at once with status 0, slot 2's box still unanswered.
+TEST(PlatformContract, TheFarewellBoxClosedFromUnderAnotherBoxEndsAtOnce) {
+    QtRig rig;
+    rig.Start(2001, 9, 15, 12, 4, 58);
+    Arm(rig.program->M(), 1, 12, 5);
+    Arm(rig.program->M(), 2, 12, 6);
+    bool mainClosed = false, lowestRefused = false, farewellClosed = false;
+    int ticksAtClose = -1;
+    rig.policy = [&](const OpenBox& b) -> Decision {
+        if (b.depth == 1 && b.ticksSinceOpen >= 1 && !mainClosed)
+            return {Decision::Act, [&] {
+                        mainClosed = true;
+                        EXPECT_TRUE(WindowSystemClose(rig.F1().NativeWindow()));
+                    }};
+        if (b.depth == 3 && b.ticksSinceOpen >= 2 && ticksAtClose < 0)
+            return {Decision::Act, [&] {
+                        ticksAtClose = rig.Ticks();
+                        QMessageBox* lowest = BoxWithText(AlarmText(1, 12, 5));
+                        QMessageBox* farewell = BoxWithText(Farewell);
+                        ASSERT_NE(lowest, nullptr);
+                        ASSERT_NE(farewell, nullptr);
+                        lowestRefused = !WindowSystemClose(lowest);
+                        farewellClosed = WindowSystemClose(farewell);
+                    }};
+        return {};
+    };
+    rig.RunUntilEnd([] {});
+    const int ticksAtEnd = rig.Ticks();
+    rig.policy = nullptr;
+    EXPECT_EQ(rig.opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
+                                                    std::string("2 12:05:01 ") + Farewell,
+                                                    "3 12:06:00 " + AlarmText(2, 12, 6)}));
+    EXPECT_TRUE(mainClosed);
+    EXPECT_TRUE(lowestRefused);
+    EXPECT_TRUE(farewellClosed);
+    EXPECT_TRUE(rig.Ended());
+    EXPECT_EQ(rig.EndCode(), 0);
+    ASSERT_GE(ticksAtClose, 0);
+    EXPECT_LE(ticksAtEnd - ticksAtClose, 2) << "the end came " << ticksAtEnd - ticksAtClose << " ticks after";
 }
 
 } // namespace

@@ -1,20 +1,30 @@
 #include "CloseRequests.h"
 
+#include "../CloseRequest.h"
+#include "../Form.h"
+#include "../Platform.h"
+#include "TopWindow.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+const char* const MainMark = "velmoMainWindow";
+const char* const AnsweredAtOnceMark = "velmoAnsweredAtOnce";
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r =
@@ -25,53 +35,100 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-// A close request (WM_DELETE_WINDOW) for one of our top-level windows that a modal box blocks
-// is handed to the window as the close event the toolkit would have sent without the box.
-class CloseRequestFilter : public QAbstractNativeEventFilter {
+// Closes the window once the event being handled is done, as the toolkit's own close would.
+void CloseLater(QWidget* w) {
+    QPointer<QWidget> target(w);
+    QMetaObject::invokeMethod(
+        w,
+        [target] {
+            if (target) target->close();
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget* TopLevelOf(xcb_window_t window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() && xcb_window_t(w->internalWinId()) == window) return w;
+    return nullptr;
+}
+
+// The close requests (WM_DELETE_WINDOW) for the program's windows while a box is open, which
+// the toolkit would drop for every window the box blocks; and the main window's X window
+// destroyed by another client, after which no window of the program could ever show again.
+class WindowSystemFilter : public QAbstractNativeEventFilter {
   public:
-    explicit CloseRequestFilter(xcb_connection_t* c)
+    explicit WindowSystemFilter(xcb_connection_t* c)
         : protocols_(Atom(c, "WM_PROTOCOLS")), deleteWindow_(Atom(c, "WM_DELETE_WINDOW")) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto kind = ev->response_type & 0x7f;
+        if (kind == XCB_DESTROY_NOTIFY) {
+            const auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(ev);
+            QWidget* w = TopLevelOf(d->window);
+            // The program's own windows are destroyed by the toolkit, which forgets their
+            // X window first; one it still holds went at another client's hands.
+            if (w && w->property(MainMark).toBool()) MainWindowLost();
+            return false;
+        }
+        if (kind != XCB_CLIENT_MESSAGE) return false;
         auto* cm = reinterpret_cast<xcb_client_message_event_t*>(ev);
         if (cm->format != 32 || cm->type != protocols_ || cm->data.data32[0] != deleteWindow_) return false;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return false; // nothing blocks it: the toolkit delivers it itself
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->internalWinId() || xcb_window_t(w->internalWinId()) != cm->window) continue;
-            if (w == modal) return false; // the box itself: the toolkit answers it
-            // After this event: the form's close handler may open a box of its own.
-            QPointer<QWidget> target(w);
-            QMetaObject::invokeMethod(
-                w,
-                [target] {
-                    if (!target) return;
-                    QCloseEvent e;
-                    QApplication::sendEvent(target, &e);
-                },
-                Qt::QueuedConnection);
-            return true;
-        }
-        return false;
+        // Nothing blocks the window: the toolkit delivers the request itself.
+        if (!QApplication::activeModalWidget()) return false;
+        QWidget* w = TopLevelOf(cm->window);
+        if (!w) return false;
+        WindowSystemClose(w);
+        return true;
     }
 
   private:
+    [[noreturn]] static void MainWindowLost() {
+        std::fputs("velmo: the clock's window was destroyed by another program; the clock ends.\n", stderr);
+        std::fflush(stderr);
+        // At once: every further request of the toolkit for that window would fail.
+        _exit(1);
+    }
+
     xcb_atom_t protocols_, deleteWindow_;
 };
 
 } // namespace
 
-void PassCloseRequestsThroughBoxes() {
+bool WindowSystemClose(QWidget* window) {
+    if (!window || !window->isWindow()) return false;
+    if (auto* top = dynamic_cast<TopWindow*>(window)) {
+        if (top->OwnerForm().Env().BoxesOpen() > 0 && !top->property(MainMark).toBool()) return false;
+        CloseLater(window);
+        return true;
+    }
+    // A box: the one on top closes as the toolkit closes it; one whose answer acts at once
+    // is answered also from below other boxes; one below another box waits for it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (window == modal || !modal || window->property(AnsweredAtOnceMark).toBool()) {
+        CloseLater(window);
+        return true;
+    }
+    return false;
+}
+
+void MarkMainWindow(QWidget* window) {
+    window->setProperty(MainMark, true);
+}
+
+void MarkAnsweredAtOnce(QWidget* box) {
+    box->setProperty(AnsweredAtOnceMark, true);
+}
+
+void WatchWindowSystemRequests() {
     static bool installed = false;
     if (installed || !qApp) return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     installed = true;
     // Lives as long as the application; the application removes it when it goes.
-    qApp->installNativeEventFilter(new CloseRequestFilter(x11->connection()));
+    qApp->installNativeEventFilter(new WindowSystemFilter(x11->connection()));
 }
 
 } // namespace platform

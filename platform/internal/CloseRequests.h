@@ -1,11 +1,20 @@
 #pragma once
-// The window system's close request (a task bar's close command, a logout) reaches a form also
-// while a message box is open: the toolkit drops close requests to windows that a modal box
-// blocks, and the program could then never be ended from under its boxes.
+// What the window system asks of the program's windows besides moving them: close requests
+// (see platform/CloseRequest.h), which the toolkit would drop for every window that a modal
+// box blocks, and the main window's X window destroyed by another client.
+class QWidget;
+
 namespace platform {
 
-// Lets close requests through to blocked windows for as long as the application runs; does
+// Routes the X connection's close requests through WindowSystemClose and ends the program
+// when another client destroys the main window, for as long as the application runs; does
 // nothing on a platform without X11 windows.
-void PassCloseRequestsThroughBoxes();
+void WatchWindowSystemRequests();
+
+// The program's main window: its close request goes through while a box is open, and the
+// program cannot go on without it.
+void MarkMainWindow(QWidget* window);
+// A message box whose answer acts at once (Platform::MsgBoxAnsweredAtOnce).
+void MarkAnsweredAtOnce(QWidget* box);
 
 } // namespace platform

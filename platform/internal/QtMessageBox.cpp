@@ -1,15 +1,20 @@
 #include "QtMessageBox.h"
 
 #include "../Platform.h"
+#include "CloseRequests.h"
+#include "Focus.h"
 #include "WindowManagerHints.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QWindow>
 
 namespace platform {
 
 int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const std::string& caption) {
+    // Taken before anything else can open a box of its own.
+    std::function<void()> answered = env.TakeAnswerAction();
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box;
@@ -27,6 +32,12 @@ int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const st
         box.setStandardButtons(QMessageBox::Ok);
     }
     ApplyBoxHints(&box);
+    if (answered) {
+        // The answer acts when the box is answered, not when its loop returns: that waits for
+        // every box opened above it.
+        MarkAnsweredAtOnce(&box);
+        QObject::connect(&box, &QDialog::finished, &box, [answered] { answered(); });
+    }
     if (flags & MB_SETFOREGROUND) {
         box.show();
         box.raise();
@@ -36,6 +47,8 @@ int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const st
     // box was opened by a tick.
     NestedLoopScope ticksGoOn(env);
     const int r = box.exec();
+    // The window under the box gets the keyboard back.
+    ActivateAfterBox(box.windowHandle() ? box.windowHandle()->transientParent() : nullptr);
     if (flags & MB_YESNO) return r == QMessageBox::Yes ? IDYES : IDNO;
     return IDOK;
 }

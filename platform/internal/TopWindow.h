@@ -16,6 +16,7 @@ class Form;
 class TopWindow : public QWidget {
   public:
     TopWindow(Qt::WindowFlags flags, Form& form) : QWidget(nullptr, flags), form_(form) {}
+    Form& OwnerForm() const { return form_; }
 
   protected:
     void closeEvent(QCloseEvent* e) override;

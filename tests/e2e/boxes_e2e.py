@@ -16,17 +16,24 @@ placement        the calendar's top is the window manager's (openbox and fluxbox
                  another window is active.
 offset_screen    a primary monitor that does not start at (0, 0): the clock rests in its
                  top-right corner, and セットポジション puts it back there.
+closes           the window system's close (wmctrl -c) to the calendar under its box and to
+                 the alarm window under its error box and its confirmation box is refused and
+                 the program runs on; the alarm window opens with the keyboard, and gets it back
+                 when its box closes, as the clock does after an alarm's box;
+                 the clock's X window destroyed by another client (xdotool windowclose) ends
+                 the program with one line and status 1.
 """
 
 import datetime
 import os
+import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, holds_for, wait_for  # noqa: E402
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, run_main  # noqa: E402
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, CLIENT, DIAL_CENTRE, run_main  # noqa: E402
 
 
 def boxes_of(app):
@@ -330,11 +337,154 @@ def group_offset_screen(g):
     g.step("セットポジション after a drag puts it back in that corner", set_position)
 
 
+# --- close requests under boxes, the keyboard ------------------------------------------------------
+
+def active_window(s):
+    r = s.run(["xdotool", "getactivewindow"], check=False)
+    return int(r.stdout.strip()) if r.returncode == 0 and r.stdout.strip() else None
+
+
+def refused_under_box(app, s, win, box, what, stays=True):
+    """The window system asks to close `win` while its box is open: nothing happens. Once the
+    box is answered the window is still shown, unless the answer itself closes it."""
+    s.run(["wmctrl", "-i", "-c", hex(win)])
+    holds_for(f"{what} and its box stay open", lambda: (
+        bool(s.geometry(win) and s.geometry(win).mapped) and box in boxes_of(app),
+        f"{s.geometry(win)}, boxes {boxes_of(app)}"), 1.0)
+    # Answered, the box closes and the handler that opened it goes on in a window still there.
+    s.xdotool("windowactivate", "--sync", box)
+    s.xdotool("key", "Return")
+    wait_for("the box closes", lambda: (box not in boxes_of(app), "still open"))
+    if stays:
+        holds_for(f"{what} still shown, the program running", lambda: (
+            bool(s.geometry(win) and s.geometry(win).mapped), s.geometry(win)), 1.0)
+    app.alive()
+
+
+def group_closes(g):
+    app, s = g.app, g.s
+    home = app.start_in_corner()
+
+    def calendar_window():
+        return app.windows_named(r"^カレンダー$")
+
+    def calendar():
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := calendar_window()) == 1, found or app.window_names()))[0]
+        geo = wait_for("the calendar at its size", lambda: (
+            (geo := s.geometry(cal)).mapped and (geo.w, geo.h) == CALENDAR_SIZE, geo))
+        # The year box, emptied, then the GO button.
+        s.xdotool("mousemove", geo.x + CLIENT[0] + 24 + 20, geo.y + CLIENT[1] + 16 + 11)
+        s.xdotool("click", 1)
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("key", "BackSpace")
+        s.xdotool("mousemove", geo.x + CLIENT[0] + 152 + 16, geo.y + CLIENT[1] + 28 + 9)
+        s.xdotool("click", 1)
+        box = wait_for("the box 値を入力してね♪", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        refused_under_box(app, s, cal, box, "the calendar")
+        s.run(["wmctrl", "-i", "-c", hex(cal)])
+        wait_for("with no box open, the close request closes it", lambda: (
+            not calendar_window(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+    g.step("the calendar, asked to close under its box 値を入力してね♪, stays; answered, the "
+           "program runs on; closed afterwards, the clock comes back", calendar)
+
+    def alarm_window():
+        return app.windows_named(r"^お知らせ機能設定$")
+
+    def keyboard():
+        app.menu("タイマーセット")
+        win = wait_for("the alarm window appears", lambda: (
+            len(found := alarm_window()) == 1, found or app.window_names()))[0]
+        wait_for("the alarm window is the active window, without being asked from outside",
+                 lambda: (active_window(s) == win, f"active {active_window(s)}, alarm window {win}"),
+                 timeout=5)
+        # Typed straight away: a letter into the year (the first text), then Tab to the arm
+        # button and Space on it. The error box shows that the keys reached the window.
+        s.xdotool("type", "x")
+        for _ in range(5):
+            s.xdotool("key", "Tab")
+        s.xdotool("key", "space")
+        box = wait_for("the error box of a letter in the year", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        return win, box
+    win, box = g.step("the alarm window opens with the keyboard: typed keys reach its first "
+                      "text and its buttons", keyboard)
+
+    def under_error_box():
+        refused_under_box(app, s, win, box, "the alarm window")
+        wait_for("the alarm window is active again after its box", lambda: (
+            active_window(s) == win, f"active {active_window(s)}, alarm window {win}"), timeout=5)
+        s.run(["wmctrl", "-i", "-c", hex(win)])
+        wait_for("with no box open, the close request closes it", lambda: (
+            not alarm_window(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+    g.step("the alarm window, asked to close under its error box, stays and is active again "
+           "once the box is answered; closed afterwards, the clock comes back", under_error_box)
+
+    def under_confirmation():
+        app.menu("タイマーセット")
+        w = wait_for("the alarm window appears", lambda: (
+            len(found := alarm_window()) == 1, found or app.window_names()))[0]
+        geo = wait_for("the alarm window at its size", lambda: (
+            s.geometry(w).w >= 200 and s.geometry(w).h >= 113, s.geometry(w)))
+        # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
+        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
+        s.xdotool("click", 1)
+        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
+                                                  f"{len(app.popups())} menus open"))
+        s.xdotool("key", "Down")
+        s.xdotool("key", "Return")
+        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+        # The next minute in the minute box (as arm_slot types it): later than any moment the
+        # checks may see, and due within a minute.
+        minute = app.time_now()[1] + 1
+        s.xdotool("mousemove", geo.x + 176 + 12, geo.y + geo.h - 113 + 64 + 9)
+        s.xdotool("click", 1)
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("type", str(minute))
+        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
+        s.xdotool("click", 1)
+        box = wait_for("the confirmation box", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        refused_under_box(app, s, w, box, "the alarm window", stays=False)
+        wait_for("the confirmation answered, the alarm window closes", lambda: (
+            not alarm_window(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        # The slot was stored by a handler that ran on in a window still alive: it fires.
+        alarm = wait_for("slot 1's box at the minute", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()), timeout=65)[0]
+        s.xdotool("windowactivate", "--sync", alarm)
+        s.xdotool("key", "Return")
+        wait_for("the alarm's box closes", lambda: (not boxes_of(app), app.window_names()))
+        wait_for("the clock is the active window again after the box", lambda: (
+            active_window(s) == app.main, f"active {active_window(s)}, clock {app.main}"), timeout=5)
+    g.step("the alarm window, asked to close under its confirmation box, stays until it is "
+           "answered; the slot it confirmed fires; after the alarm's box the clock is active",
+           under_confirmation)
+
+    def destroyed():
+        s.xdotool("windowclose", app.main)
+        try:
+            code = app.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("still running 10 s after its window was destroyed") from None
+        lines = [ln for ln in (s.log_tail("velmo", 50) or "").splitlines() if ln.strip()]
+        if code != 1 or len(lines) != 1 or not lines[0].startswith("velmo: "):
+            raise CheckFailed(f"status {code}, lines {lines}; expected status 1 and one line")
+        return lines[0]
+    print("   ", g.step("the clock's X window destroyed by another client ends the program "
+                        "with one line and status 1", destroyed))
+
+
 GROUPS = {
     "stacked": (group_stacked, datetime.datetime(2001, 9, 15, 10, 22, 10), Session),
     "end_under_boxes": (group_end_under_boxes, datetime.datetime(2001, 9, 15, 10, 22, 10), Session),
     "placement": (group_placement, datetime.datetime(2001, 9, 15, 10, 9, 30), UnderMouseSession),
     "offset_screen": (group_offset_screen, datetime.datetime(2001, 9, 15, 10, 9, 30), Session),
+    "closes": (group_closes, datetime.datetime(2001, 9, 15, 10, 9, 30), Session),
 }
 
 

@@ -10,8 +10,10 @@ window has no task-bar button; where the window manager honours the program's hi
 openbox, which offers minimising on every decorated window), none of them offers MINIMIZE.
 moves: a move the program did not ask for (xdotool windowmove) becomes the clock's place, for
 the drag, the calendar's left edge and the clock's return.
-displays: a display that accepts and never answers, a screen that does not exist and a dead
-display with the xcb platform forced each end within seconds with one line and status 1.
+displays: a display that accepts and never answers, a screen that does not exist, a dead
+display with the xcb platform forced and a platform plugin that cannot load on a usable display
+(QT_QPA_PLATFORM=xcbx: the line gives the toolkit's reason) each end within seconds with one line
+and status 1.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
 repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
 probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
@@ -287,6 +289,15 @@ def group_displays(g):
             raise CheckFailed(f"unexpected message {line!r}")
         return f"{line} ({took:.1f} s)"
     print("   ", g.step("a dead display with QT_QPA_PLATFORM=xcb forced", dead_display_xcb))
+
+    def plugin_that_cannot_load():
+        # The display is fine; the platform plugin named does not exist. The line gives the
+        # toolkit's own reason, which names the plugin, not a display problem.
+        line, took = run_display_case(velmo, env_for(f":{s.display}", "xcbx"), "QT_QPA_PLATFORM=xcbx")
+        if '"xcbx"' not in line or "display" in line.split('"xcbx"')[0]:
+            raise CheckFailed(f"unexpected message {line!r}")
+        return f"{line[:100]}... ({took:.1f} s)"
+    print("   ", g.step("a platform plugin that cannot load on a usable display", plugin_that_cannot_load))
 
 
 def heap_reader(app, path):

@@ -1,0 +1,17 @@
+#pragma once
+// A close request of the window system (a task bar's close command, Alt+F4, a logout) for one
+// of the program's top-level windows, handled as the X connection handles each one it
+// receives; a test sends its requests through here.
+class QWidget;
+
+namespace platform {
+
+// While no message box is open, the window gets its close event. While one is open, a box
+// keeps the user out of every window: only the main window's request goes through (it ends
+// the program), the box on top is closed as the toolkit closes it, a box whose answer acts at
+// once (the farewell box) is answered also from under the boxes above it, and every other
+// request is refused. The close runs after the caller's event has been handled: the form's
+// close handler may open a box of its own. Returns false when the request is refused.
+bool WindowSystemClose(QWidget* window);
+
+} // namespace platform
