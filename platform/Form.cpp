@@ -9,6 +9,7 @@
 #include "internal/PngFile.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"
+#include "internal/WindowPlace.h"
 
 #include <QIcon>
 #include <QRegion>
@@ -55,6 +56,7 @@ struct Form::Native {
     std::unique_ptr<TopWindow> window;
     ClientArea* client = nullptr;
     QWidget* menuBar = nullptr;
+    std::unique_ptr<WindowPlace> place;
 };
 
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
@@ -70,6 +72,8 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     if (style.topmost) flags |= Qt::WindowStaysOnTopHint;
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(flags, *this);
+    native_->place =
+        std::make_unique<WindowPlace>(native_->window.get(), [this](int x, int y) { Adopt(x, y); });
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
     // Tooltips show also while the window is not the active one: the topmost clock almost
     // never is, and its dial's tooltip would otherwise never appear.
@@ -142,7 +146,7 @@ void Form::ApplyGeometry() {
     if (topSet_ && (!requested_ || x != requestedX_ || y != requestedY_)) {
         requested_ = true;
         requestedX_ = x, requestedY_ = y;
-        echoes_.Requested(x, y);
+        native_->place->Requested(x, y);
     }
     if (style_.shaped) {
         // The native window is the whole outer rectangle; the frame is emulated.
@@ -213,8 +217,10 @@ void Form::SyncVisibility() {
         if (topmostSet_) w->raise();
         ActivateShown(w);
         WatchPlacement();
+        native_->place->Shown(topSet_);
     } else {
         w->hide();
+        native_->place->Hidden();
     }
 }
 
@@ -283,13 +289,13 @@ void Form::PlacedByWindowSystem(int yPx) {
 }
 
 void Form::WindowSystemMoved(int x, int y) {
-    // A move the program did not ask for (the window manager's, the user's through it)
-    // becomes the form's position; the late reports of its own moves change nothing, so a
-    // drag keeps working from the positions it set itself.
     // Before the window system has placed a window whose top it chooses, that placement is
     // what counts (see WatchPlacement).
-    if (!topSet_) return;
-    if (!echoes_.Foreign(x, y)) return;
+    if (topSet_) native_->place->Reported(x, y);
+}
+
+// Where the window system keeps the window, when that is not where it was asked to be.
+void Form::Adopt(int x, int y) {
     if (x == TwipsToPixels(left_) && y == TwipsToPixels(top_)) return;
     left_ = double(x) * TwipsPerPixel;
     top_ = double(y) * TwipsPerPixel;

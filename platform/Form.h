@@ -3,7 +3,6 @@
 // included), drawing in client pixels.
 #include "Container.h"
 #include "MouseButtons.h"
-#include "MoveEchoes.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/Region.h"
 
@@ -53,7 +52,8 @@ class Form : public Container {
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // Outer position and size in twips. They read back what was last set.
+    // Outer position and size in twips. Right after a move they read what was set; once the
+    // window system has answered, or has been quiet for a moment, where the window really is.
     double Left() const { return left_; }
     double Top() const { return top_; }
     double Width() const { return width_; }
@@ -134,6 +134,7 @@ class Form : public Container {
     void PlacedByWindowSystem(int yPx);
     // The window system reports the window's outer top-left corner at (x, y) pixels.
     void WindowSystemMoved(int x, int y);
+    void Adopt(int x, int y);
 
     void ApplyGeometry();
     void ScheduleVisibility();
@@ -152,8 +153,6 @@ class Form : public Container {
     bool topSet_ = false;
     bool placementWatched_ = false;
     bool topmostSet_ = false;
-    // The moves asked for whose reports may still come back from the window system.
-    MoveEchoes echoes_;
     int requestedX_ = 0, requestedY_ = 0;
     bool requested_ = false;
     Region region_;

@@ -3,6 +3,7 @@
 
     desktop_e2e.py --velmo build/velmo minimise moves displays
     desktop_e2e.py --velmo build/velmo --window-manager fluxbox minimise
+    desktop_e2e.py --velmo build/velmo --window-manager mutter edges foreign_after_drag places
 
 minimise: the window manager minimising the alarm window, the confirmation box and an alarm's
 box (xdotool windowminimize) never leaves the program without a usable window; the alarm
@@ -10,6 +11,14 @@ window has no task-bar button; where the window manager honours the program's hi
 openbox, which offers minimising on every decorated window), none of them offers MINIMIZE.
 moves: a move the program did not ask for (xdotool windowmove) becomes the clock's place, for
 the drag, the calendar's left edge and the clock's return.
+edges: the clock and the calendar dragged 60 px against the screen's right edge rest where the
+window manager keeps them (mutter refuses the moves past it), and a drag of 6 px back moves them
+at once by 8 px from there.
+foreign_after_drag: after ten drags of (6, 0), xdotool windowmove onto a place they went through
+is the clock's new place: the next drag moves from there, and the calendar lines up with it.
+places: the clock starts in the top-right corner and comes back, near the top of the screen too,
+where it stood after the calendar or the alarm window closes (fluxbox ignores the first placement
+of a frameless window, and moves it to (0, 0)).
 displays: a display that accepts and never answers, a screen that does not exist, a dead
 display with the xcb platform forced and a platform plugin that cannot load on a usable display
 (QT_QPA_PLATFORM=xcbx: the line gives the toolkit's reason) each end within seconds with one line
@@ -35,8 +44,9 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmo_e2e import Velmo, run_main  # noqa: E402
-from xsession import CheckFailed, Session, faketime_library, holds_for, wait_for  # noqa: E402
+from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, Velmo, run_main  # noqa: E402
+from xsession import (SCREEN_W, CheckFailed, Session, faketime_library, holds_for,  # noqa: E402
+                      wait_for)
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
@@ -216,6 +226,195 @@ def group_moves(g):
         app.wait_geometry("the clock back where it really was", 300, 300, 120, 130)
     g.step("the calendar lines up with the clock at x = 300 and its close button brings the "
            "clock back to (300, 300)", calendar)
+
+
+def resting(app, what, win=None, still=0.6, timeout=10):
+    """Waits until a window of the program (the clock by default) stands still, mapped, for
+    `still` seconds; returns its geometry."""
+    s = app.s
+    win = win or app.main
+    last = [None, time.monotonic()]
+
+    def probe():
+        app.alive()
+        geo = s.geometry(win)
+        now = time.monotonic()
+        key = geo and (geo.mapped, geo.x, geo.y)
+        if key != last[0]:
+            last[0], last[1] = key, now
+        return bool(geo and geo.mapped and now - last[1] >= still), geo
+    return wait_for(f"{what} at rest", probe, timeout=timeout)
+
+
+def small_drag(app, x, y, dx, dy=0):
+    """A left drag of (dx, dy) in one move from (x, y), after a move there without a button (the
+    program takes its reference point from the last move it saw)."""
+    s = app.s
+    s.xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    s.xdotool("mousemove", x + 1, y)
+    time.sleep(0.1)
+    s.xdotool("mousedown", 1)
+    s.xdotool("mousemove_relative", "--", dx, dy)
+    s.xdotool("mouseup", 1)
+
+
+def dragged_back_at_once(app, win, point, what):
+    """From where the window really rests, a drag of (-6, 0) moves it by (-8, 0) at once."""
+    s = app.s
+    rest = resting(app, what, win)
+    px, py = point(rest)
+    small_drag(app, px, py, -6)
+    want = rest.x - 8
+    wait_for(f"{what} at x = {want} (from {rest.x}) after a drag of (-6, 0)", lambda: (
+        abs(s.geometry(win).x - want) <= 1 and s.geometry(win).y == rest.y, s.geometry(win)),
+        timeout=3)
+
+
+def group_edges(g):
+    """Drags against the screen's right edge. A window manager that keeps windows on the screen
+    refuses or clamps the program's moves beyond it; one that does not lets the window go past.
+    Either way the window rests somewhere, and a drag back moves it at once from there."""
+    app, s = g.app, g.s
+    corner = app.start_in_corner()
+
+    def clock_against_the_edge():
+        x, y = app.face_point()
+        s.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+        s.xdotool("mousemove", x + 1, y)
+        time.sleep(0.1)
+        s.xdotool("mousedown", 1)
+        for _ in range(10):
+            s.xdotool("mousemove_relative", "--", 6, 0)
+            time.sleep(0.03)
+        s.xdotool("mouseup", 1)
+        rest = resting(app, "the clock dragged against the edge")
+        print(f"    the clock rests at x = {rest.x} (the corner: {corner.x})", flush=True)
+        dragged_back_at_once(app, app.main, lambda geo: (
+            geo.x + DIAL_CENTRE[0] - 12, geo.y + DIAL_CENTRE[1] + 12), "the clock")
+    g.step("the clock dragged 60 px against the right edge, then 6 px back, moves at once",
+           clock_against_the_edge)
+
+    def calendar_against_the_edge():
+        app.menu("セットポジション")
+        app.wait_geometry("the clock in the corner", corner.x, corner.y, corner.w, corner.h)
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        geo = resting(app, "the calendar", cal)
+        if geo.x + geo.w != SCREEN_W:
+            raise CheckFailed(f"the calendar opened from the corner at {geo}: not against the "
+                              "right edge")
+        # The month's picture, below the boxes and the buttons.
+        px, py = geo.x + 3 + 60, geo.y + 22 + 120
+        s.xdotool("mousemove", px, py)
+        time.sleep(0.2)
+        s.xdotool("mousemove", px + 1, py)
+        time.sleep(0.1)
+        s.xdotool("mousedown", 1)
+        for _ in range(10):
+            s.xdotool("mousemove_relative", "--", 6, 0)
+            time.sleep(0.03)
+        s.xdotool("mouseup", 1)
+        rest = resting(app, "the calendar dragged against the edge", cal)
+        print(f"    the calendar rests at x = {rest.x} (it opened at {geo.x})", flush=True)
+        dragged_back_at_once(app, cal, lambda g2: (g2.x + 3 + 60, g2.y + 22 + 120),
+                             "the calendar")
+    g.step("the calendar dragged 60 px against the right edge, then 6 px back, moves at once",
+           calendar_against_the_edge)
+
+
+def group_foreign_after_drag(g):
+    """A window manager's move onto a place a drag went through is the window's new place: the
+    drag's moves, which the server never answers one by one, are no longer expected back."""
+    app, s = g.app, g.s
+    app.start_in_corner()
+    s.xdotool("windowmove", app.main, 300, 300)
+    app.wait_geometry("after xdotool windowmove", 300, 300, *ANALOG_SIZE, timeout=5)
+
+    def drag_along():
+        # Ten drags of (6, 0), each a move of (8, 0): the clock goes through 308, 316, ... 380.
+        for i in range(10):
+            geo = resting(app, f"the clock before drag {i + 1}", still=0.3)
+            small_drag(app, geo.x + DIAL_CENTRE[0] - 12, geo.y + DIAL_CENTRE[1] + 12, 6)
+            app.wait_geometry(f"after drag {i + 1}", 300 + 8 * (i + 1), 300, *ANALOG_SIZE,
+                              timeout=3)
+    g.step("ten drags of (6, 0) take the clock from (300, 300) to (380, 300)", drag_along)
+
+    def foreign_onto_the_path():
+        resting(app, "the clock after the drags")
+        s.xdotool("windowmove", app.main, 316, 300)
+        app.wait_geometry("after xdotool windowmove onto the drag's path", 316, 300,
+                          *ANALOG_SIZE, timeout=5)
+        small_drag(app, 316 + DIAL_CENTRE[0] - 12, 300 + DIAL_CENTRE[1] + 12, 6)
+        app.wait_geometry("the clock moved by 8 from where it really was", 324, 300,
+                          *ANALOG_SIZE, timeout=3)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == (324, 300), app.geometry()), 0.6)
+    g.step("xdotool windowmove to (316, 300), then a drag of (6, 0): the clock at (324, 300)",
+           foreign_onto_the_path)
+
+    def back_after_the_calendar():
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        geo = wait_for("the calendar's left edge on the clock's, x = 324", lambda: (
+            (geo := s.geometry(cal)).mapped and geo.x == 324, geo))
+        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
+        s.xdotool("click", 1)
+        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
+                                                 app.window_names()))
+        app.wait_geometry("the clock back where it really was", 324, 300, *ANALOG_SIZE)
+    g.step("the calendar lines up with the clock at x = 324 and its close brings the clock "
+           "back to (324, 300)", back_after_the_calendar)
+
+
+def group_places(g):
+    """A place the program asks for is where the window comes to rest, also on a window manager
+    that ignores a frameless window's first placement (fluxbox): the corner at the start, and
+    the clock's place when it comes back after the calendar or the alarm window, near the top
+    of the screen too."""
+    app, s = g.app, g.s
+    corner = g.step("the clock starts in the top-right corner", app.start_in_corner)
+    g.step("it stays there", lambda: holds_for("the clock in the corner", lambda: (
+        (app.geometry().x, app.geometry().y) == (corner.x, corner.y), app.geometry()), 1.0))
+
+    def near_the_top():
+        small_drag(app, *app.face_point(), -300, 6)
+        return app.wait_geometry("after a drag of (-300, 6)", corner.x - 400, 8, *ANALOG_SIZE,
+                                 timeout=5)
+    home = g.step("dragged to (x - 400, 8), near the top", near_the_top)
+
+    def after_calendar():
+        app.menu("カレンダー表示")
+        cal = wait_for("the calendar window appears", lambda: (
+            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        geo = wait_for("the calendar shown", lambda: (
+            bool((gg := s.geometry(cal)) and gg.mapped and gg.w == CALENDAR_SIZE[0]), gg))
+        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
+        s.xdotool("click", 1)
+        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
+                                                 app.window_names()))
+        app.wait_geometry("the clock back where it stood", home.x, home.y, *ANALOG_SIZE)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
+    g.step("after the calendar closes the clock is back at its place", after_calendar)
+
+    def after_alarm_window():
+        app.menu("タイマーセット")
+        win = wait_for("the alarm window appears", lambda: (
+            len(found := app.windows_named(r"^お知らせ機能設定$")) == 1,
+            found or app.window_names()))[0]
+        wait_for("the alarm window shown", lambda: (
+            bool((gg := s.geometry(win)) and gg.mapped), gg))
+        s.run(["wmctrl", "-i", "-c", hex(win)])
+        wait_for("the alarm window closes", lambda: (
+            not app.windows_named(r"^お知らせ機能設定$"), app.window_names()))
+        app.wait_geometry("the clock back where it stood", home.x, home.y, *ANALOG_SIZE)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
+    g.step("after the alarm window closes the clock is back at its place", after_alarm_window)
 
 
 def run_display_case(velmo, env, what):
@@ -434,6 +633,9 @@ OPENINGS_RSS_BOUND_KB = 1700
 GROUPS = {
     "minimise": (group_minimise, datetime.datetime(2001, 9, 15, 7, 4, 5)),
     "moves": (group_moves, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "edges": (group_edges, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "foreign_after_drag": (group_foreign_after_drag, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "places": (group_places, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
     "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),

@@ -1,0 +1,192 @@
+// Where windows come to rest on a real X server, through the real Qt platform (xcb): the same
+// promises the offscreen groups rely on (Left and Top are the real place once the window system
+// has answered; a place asked for is where the window comes to rest; a window shown ends up on
+// the screen), with a window manager that refuses moves past the screen's edge, one that
+// ignores a window's first placement, and one that loses the first request to map it. The
+// offscreen platform honours every move at once and cannot show any of these, so they are
+// shown here. The binary starts its own Xvfb (see main below).
+#include "AlarmFixture.h"
+#include "MiniWm.h"
+
+#include "calendar/Form3.h"
+#include "platform/AppSetup.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// The test platform's screen, which the X server's matches.
+constexpr int ScreenW = 1920, ScreenH = 1080;
+
+struct OnX : ::testing::Test {
+    std::unique_ptr<MiniWm> wm;
+    AlarmFixture f;
+
+    void Start(MiniWm::Mode mode) {
+        wm = std::make_unique<MiniWm>(mode, ScreenW, ScreenH);
+        ASSERT_TRUE(wm->Running()) << "another window manager holds the screen";
+        f.StartTicking(2001, 9, 15, 12, 0, 0);
+        Run(800);
+    }
+    void TearDown() override {
+        f.program.reset();
+        Run(50);
+        wm.reset();
+    }
+    // Lets the program and the window manager work for a while, as the user would wait.
+    void Run(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            wm->Pump();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    static xcb_window_t Win(Form& form) { return xcb_window_t(form.NativeWindow()->winId()); }
+    // The form's Left and Top in pixels, and where the window really is.
+    void ExpectAt(Form& form, int x, int y, const char* what) {
+        int rx = -1, ry = -1;
+        ASSERT_TRUE(wm->Place(Win(form), rx, ry));
+        EXPECT_EQ(rx, x) << what << ": the real place";
+        EXPECT_EQ(ry, y) << what << ": the real place";
+        EXPECT_DOUBLE_EQ(form.Left(), x * 15.0) << what << ": Left";
+        EXPECT_DOUBLE_EQ(form.Top(), y * 15.0) << what << ": Top";
+    }
+};
+
+TEST_F(OnX, AMoveRefusedAtTheScreensEdgeLeavesLeftAtTheRealPlace) {
+    Start(MiniWm::Mode::KeepOnScreen);
+    Form1& clock = f.f1();
+    ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
+    // Five drags of 6 px to the right, each a move of 8 px past the edge.
+    clock.MS_Move(0, 50, 50);
+    for (int i = 0; i < 5; ++i) {
+        clock.MS_Move(vbLeftButton, 56, 50);
+        Run(20);
+    }
+    Run(800);
+    ExpectAt(clock, ScreenW - 120, 0, "the clock dragged against the edge");
+    // A drag back moves it at once.
+    clock.MS_Move(vbLeftButton, 44, 50);
+    Run(300);
+    ExpectAt(clock, ScreenW - 128, 0, "the clock dragged 6 px back");
+
+    clock.mnuSetPos_Click();
+    clock.mnuCal_Click();
+    Run(800);
+    ASSERT_NE(f.program->F3(), nullptr);
+    Form3& cal = *f.program->F3();
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(wm->Place(Win(cal), cx, cy));
+    ASSERT_EQ(cx, ScreenW - 230);
+    cal.MS_Move(0, 50, 50);
+    for (int i = 0; i < 5; ++i) {
+        cal.MS_Move(vbLeftButton, 56, 50);
+        Run(20);
+    }
+    Run(800);
+    ExpectAt(cal, ScreenW - 230, cy, "the calendar dragged against the edge");
+    cal.MS_Move(vbLeftButton, 44, 50);
+    Run(300);
+    ExpectAt(cal, ScreenW - 238, cy, "the calendar dragged 6 px back");
+}
+
+TEST_F(OnX, AForeignMoveOntoADragsPathIsTheNewPlace) {
+    Start(MiniWm::Mode::Honour);
+    Form1& clock = f.f1();
+    wm->Move(Win(clock), 300, 300);
+    Run(500);
+    ExpectAt(clock, 300, 300, "moved by the window manager");
+    // Moves along one axis, which the server does not answer one by one.
+    clock.MS_Move(0, 50, 50);
+    for (int i = 0; i < 10; ++i) {
+        clock.MS_Move(vbLeftButton, 56, 50);
+        Run(20);
+    }
+    Run(600);
+    ExpectAt(clock, 380, 300, "after the drag");
+    wm->Move(Win(clock), 316, 300);
+    Run(500);
+    ExpectAt(clock, 316, 300, "moved by the window manager onto the drag's path");
+    clock.MS_Move(vbLeftButton, 56, 50);
+    Run(300);
+    ExpectAt(clock, 324, 300, "a drag from there");
+}
+
+TEST_F(OnX, APlaceTheManagerIgnoredIsAskedForAgain) {
+    Start(MiniWm::Mode::IgnorePlacement);
+    Form1& clock = f.f1();
+    ExpectAt(clock, ScreenW - 120, 0, "the clock at the start");
+    // Near the top of the screen, then hidden and shown again behind the alarm window.
+    clock.MS_Move(0, 50, 50);
+    clock.MS_Move(vbLeftButton, -250, 56);
+    Run(500);
+    ExpectAt(clock, ScreenW - 520, 8, "dragged near the top");
+    f.Open();
+    Run(300);
+    ASSERT_NE(f.program->F2(), nullptr);
+    f.program->F2()->Form_QueryClose();
+    Run(800);
+    ASSERT_EQ(f.program->F2(), nullptr);
+    ExpectAt(clock, ScreenW - 520, 8, "back after the alarm window");
+}
+
+TEST_F(OnX, AWindowWhoseMappingWasLostIsMappedAgain) {
+    Start(MiniWm::Mode::LoseFirstMap);
+    Run(1500);
+    EXPECT_GE(wm->MapRequests(), 2);
+    EXPECT_TRUE(wm->Viewable(Win(f.f1())));
+}
+
+} // namespace
+
+// An X server of its own on a display it finds free, for this binary alone.
+int main(int argc, char** argv) {
+    int fds[2];
+    if (pipe(fds) != 0) return 2;
+    const pid_t server = fork();
+    if (server == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) {
+        std::fprintf(stderr, "test_window_place_x11: Xvfb did not start\n");
+        return 2;
+    }
+    std::string display(buf);
+    display = ":" + display.substr(0, display.find('\n'));
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int rc;
+    {
+        platform::Application app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return rc;
+}
