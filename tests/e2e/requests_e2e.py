@@ -25,10 +25,10 @@ refuses to minimise a window offering no minimising (mutter) leaves the lone ala
 
 What a request may do follows the program's rules on lifetime: a close request to the main
 window shows the farewell box; to any other window while a box is open it is refused; a box's
-close is its answer; the farewell box, however answered, ends the program at once. A box closed
-while another opened above it is still open takes effect once that box is answered (its loop runs
-inside the closed box's), the top box keeping the keyboard until then. A minimised window or box
-comes back within a second, but the alarm window alone, minimised, closes.
+close is its answer, but a box below another is kept out of reach by the one above, and its
+close is refused; the farewell box, however answered, ends the program at once, also from under
+another box. A minimised window or box comes back within a second, but the alarm window alone,
+minimised, closes.
 
 Cells that leave the state as it was share one program and one state; the state is built again
 only when a cell changed it, and the program is started afresh after a cell that ended it or
@@ -704,6 +704,14 @@ class Matrix:
             self.drag_check(self.app.main, self.grab_of("clock"), "the clock")
             self.state = State("clock", {"clock": self.app.main})
             return
+        if under_box:
+            # A box above this one keeps the user out of it too: the close is refused.
+            holds_for(f"the close request to the {role} refused while a box above it is open",
+                      lambda: (win in self.app.boxes() and shown(s, win), self.app.window_names()),
+                      1.0)
+            self.box_stays_above(win, st.windows[st.top()])
+            self.sound()
+            return
         # A box's close is its answer.
         wait_for(f"the {role} closes", lambda: (win not in self.app.boxes(),
                                                 self.app.window_names()), timeout=3)
@@ -727,22 +735,11 @@ class Matrix:
 
     def after_box(self, role):
         """After a box closed: the window under it is active again; when no box is left over
-        the window they belonged to, its place is checked by a drag. A box opened above the
-        closed one runs a loop of its own inside the closed box's: the closed box's caller goes
-        on only once the boxes above are answered, and until then the top box keeps the
-        keyboard; they are answered here first."""
+        the window they belonged to, its place is checked by a drag."""
         s, st = self.s, self.state
         roles = list(st.windows)
         below = roles[roles.index(role) - 1]
-        above = roles[roles.index(role) + 1:]
         del st.windows[role]
-        if above:
-            top = st.windows[above[-1]]
-            wait_for(f"the {above[-1]} above the closed {role} still the active window", lambda: (
-                active(s) == top, f"active {active(s)}, the {above[-1]} is {top}"), timeout=3)
-            for r in reversed(above):
-                self.answer(st.windows.pop(r), r)
-            self.sound()
         if role == "confirm box":
             # Its answer stores the slot and closes the alarm window: the clock comes back.
             wait_for("the alarm window closes after the confirmation", lambda: (
@@ -784,8 +781,9 @@ BOXES = ("error box", "question box", "confirm box", "calendar box", "alarm box"
 
 def cells():
     """Every (state, window, request), ordered so that the cells that keep the state come
-    first and those that change it last: the boxes' closes from the top down, then the main
-    window's close (the farewell box), the lone alarm window's minimise and close."""
+    first and those that change it last: the farewell box's close, the top box's close, then
+    the main window's close (the farewell box), the lone alarm window's minimise and close. A
+    close request to a box below another is refused and keeps the state."""
     out = []
     for state, roles in STATES:
         keep, boxes, last = [], [], []
@@ -795,7 +793,9 @@ def cells():
             for request in REQUESTS:
                 if role == "clock" and "farewell" in roles and request == "close":
                     continue  # its farewell box is open already
-                if request == "close" and role in BOXES:
+                below_a_box = roles.index(role) < len(roles) - 1
+                if request == "close" and role in BOXES and (role == "farewell" or
+                                                             not below_a_box):
                     boxes.append((state, role, request))
                 elif request == "close" and (role == "clock" or len(roles) == 1):
                     last.append((state, role, request))
@@ -803,8 +803,8 @@ def cells():
                     last.insert(0, (state, role, request))
                 else:
                     keep.append((state, role, request))
-        # From the top down; but the farewell box first: its close ends the program at once,
-        # also with other boxes above it.
+        # The farewell box first: its close ends the program at once, also with other boxes
+        # above it.
         boxes.sort(key=lambda c: (c[1] != "farewell", -roles.index(c[1])))
         out += keep + boxes + last
     return out
