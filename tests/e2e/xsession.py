@@ -4,8 +4,9 @@ The session is an Xvfb server on a display number that the server itself finds f
 coloured root window and a window manager: openbox by default, fluxbox or mutter (in X11 mode,
 under a session bus of its own) by name. Everything it starts dies with it, also when the test is
 killed: each child gets a parent-death signal and a process group of its own, and stop() ends
-the groups in reverse order. Results are read back only the way a person or a desktop tool could: window geometry and
-properties (xwininfo, xprop, xdotool) and screenshots of the root window (ImageMagick's import).
+the groups in reverse order. Results are read back only the way a person or a desktop tool
+could: window geometry and properties (xwininfo, xprop, xdotool) and screenshots of the root
+window (ImageMagick's import).
 """
 
 import ctypes
