@@ -127,8 +127,10 @@ void WatchWindowSystemRequests() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     installed = true;
-    // Lives as long as the application; the application removes it when it goes.
-    qApp->installNativeEventFilter(new WindowSystemFilter(x11->connection()));
+    auto* filter = new WindowSystemFilter(x11->connection());
+    qApp->installNativeEventFilter(filter);
+    // Goes with the application (which no longer calls it by then).
+    QObject::connect(qApp, &QObject::destroyed, [filter] { delete filter; });
 }
 
 } // namespace platform

@@ -5,12 +5,15 @@ Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xv
 manager (openbox unless --window-manager names another), runs velmo under libfaketime from a
 chosen instant and drives it with xdotool only.
 
-    boxes_e2e.py --velmo build/velmo stacked end_under_boxes placement offset_screen
+    boxes_e2e.py --velmo build/velmo stacked end_under_boxes farewell_under_box placement \
+        offset_screen closes
     boxes_e2e.py --velmo build/velmo --window-manager mutter placement
 
 stacked          slots 1 and 2 armed for the same minute and slot 3 for the next: the boxes
                  stack while the clock ticks on behind them; each fires once.
 end_under_boxes  the end chosen from under the three boxes: farewell box, exit status 0.
+farewell_under_box  the farewell box closed by the window system while an alarm's box stands
+                 above it: the program ends at once.
 placement        the calendar's top is the window manager's (openbox and fluxbox placing under
                  the mouse), its left edge follows the clock; the dial's tooltip shows while
                  another window is active.
@@ -190,6 +193,35 @@ def group_end_under_boxes(g):
                  farewell)
 
     g.step("closing it ends the program with status 0", lambda: app.close_farewell(box))
+
+
+def group_farewell_under_box(g):
+    app, s = g.app, g.s
+    app.start_in_corner()
+    minute = g.app.start_at.minute + 1
+    g.step(f"slot 1 armed for 10:{minute}", lambda: arm_slot(app, s, 1, minute))
+
+    def farewell():
+        s.run(["wmctrl", "-i", "-c", hex(app.main)])
+        return wait_for("the farewell box", lambda: (
+            len(found := boxes_of(app)) == 1, found or app.window_names()), timeout=5)[0]
+    box = g.step("the window system's close on the clock shows the farewell box", farewell)
+
+    def alarm_above():
+        wait_for(f"slot 1's box on top of it at 10:{minute}:00", lambda: (
+            len(found := boxes_of(app)) == 2, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
+    g.step("slot 1's box opens above the farewell box", alarm_above)
+
+    def closed_from_below():
+        s.run(["wmctrl", "-i", "-c", hex(box)])
+        try:
+            code = app.proc.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("still running 3 s after the farewell box was closed") from None
+        if code != 0:
+            raise CheckFailed(f"exit status {code}, expected 0")
+    g.step("the farewell box closed by the window system from under the alarm's box ends the "
+           "program at once, status 0", closed_from_below)
 
 
 # --- placement ------------------------------------------------------------------------------------
@@ -485,6 +517,8 @@ GROUPS = {
     "placement": (group_placement, datetime.datetime(2001, 9, 15, 10, 9, 30), UnderMouseSession),
     "offset_screen": (group_offset_screen, datetime.datetime(2001, 9, 15, 10, 9, 30), Session),
     "closes": (group_closes, datetime.datetime(2001, 9, 15, 10, 9, 30), Session),
+    "farewell_under_box": (group_farewell_under_box, datetime.datetime(2001, 9, 15, 10, 22, 30),
+                           Session),
 }
 
 
