@@ -16,7 +16,6 @@ void MoveEchoes::Requested(int x, int y) {
 void MoveEchoes::Mapped() {
     onItsWay_ = true;
     mapped_ = true;
-    placedElsewhere_ = false;
     askedAgain_ = false;
     if (pending_.empty() || !(pending_.back() == target_)) pending_.push_back(target_);
 }
@@ -26,9 +25,13 @@ MoveEchoes::Heard MoveEchoes::Reported(int x, int y) {
     lastReported_ = p;
     reported_ = true;
     if (mapped_) {
-        // The window manager's first word after the window was mapped: where it placed it.
+        // The window manager's first word after the window was mapped: where it placed it. A
+        // place other than the one asked for is asked for once more, at once.
         mapped_ = false;
-        placedElsewhere_ = !(p == target_);
+        if (onItsWay_ && !askedAgain_ && !(p == target_)) {
+            AskAgain();
+            return Heard::PlacedElsewhere;
+        }
     }
     if (!onItsWay_) return Heard::Foreign;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -52,11 +55,10 @@ MoveEchoes::Verdict MoveEchoes::Settled(int x, int y) {
         AtRest();
         return Verdict::AtRest;
     }
-    // A place the window manager chose as it mapped the window (one that ignores a frameless
-    // window's first placement moves it just after mapping it), or one it never told of (the
-    // request may have been lost), is asked for once more; a place it reported later (a move
-    // kept on the screen, a move of its own) is where it keeps the window.
-    if (!askedAgain_ && (placedElsewhere_ || !reported_ || !(real == lastReported_))) {
+    // A place the window manager never told of (the request may have been lost) is asked for
+    // once more; a place it reported (a move kept on the screen, a move of its own) is where it
+    // keeps the window.
+    if (!askedAgain_ && (!reported_ || !(real == lastReported_))) {
         AskAgain();
         return Verdict::AskAgain;
     }
@@ -71,7 +73,6 @@ void MoveEchoes::PlacementOver() {
 void MoveEchoes::AskAgain() {
     askedAgain_ = true;
     mapped_ = false;
-    placedElsewhere_ = false;
     pending_.assign(1, target_);
 }
 
@@ -83,7 +84,6 @@ void MoveEchoes::AtRest() {
     pending_.clear();
     onItsWay_ = false;
     mapped_ = false;
-    placedElsewhere_ = false;
     askedAgain_ = false;
 }
 

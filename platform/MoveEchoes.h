@@ -19,16 +19,18 @@ class MoveEchoes {
     void Requested(int x, int y);
     // The window was mapped, to be shown at the place last asked for; the window manager places
     // a window as it maps it, and may put it elsewhere: its first report after the mapping, if
-    // it comes before PlacementOver, says where. A place it chose there is asked for again.
+    // it comes before PlacementOver, says where (Heard::PlacedElsewhere).
     void Mapped();
     // The moment in which the window manager answers a mapping is over: a report after it is
     // not its placement (a tool's move or a user's).
     void PlacementOver();
 
     enum class Heard {
-        AtRest,   // the report of the place last asked for: nothing is on its way any more
-        OnTheWay, // a report of an earlier request, or one that only looking can explain
-        Foreign,  // nothing was on its way: the window system moved the window on its own
+        AtRest,          // the report of the place last asked for: nothing is on its way any more
+        OnTheWay,        // a report of an earlier request, or one that only looking can explain
+        Foreign,         // nothing was on its way: the window system moved the window on its own
+        PlacedElsewhere, // the window manager's placement as it mapped the window, not the
+                         // place asked for: to be asked for once more (TargetX, TargetY)
     };
     // The window system reports the window at (x, y).
     Heard Reported(int x, int y);
@@ -63,7 +65,6 @@ class MoveEchoes {
     bool reported_ = false;
     bool onItsWay_ = false;
     bool mapped_ = false;
-    bool placedElsewhere_ = false;
     bool askedAgain_ = false;
     // Between two settlings a drag asks for a few hundred places at most; a bound keeps a
     // flood of requests that are never reported from growing the list.

@@ -100,9 +100,9 @@ TEST(MoveEchoes, TheRealPlaceSettlesWhatWasOnItsWay) {
         MoveEchoes e;
         e.Requested(1800, 0);
         e.Mapped();
-        EXPECT_EQ(e.Reported(0, 0), Heard::OnTheWay);
-        EXPECT_EQ(e.Settled(0, 0), Verdict::AskAgain);
+        EXPECT_EQ(e.Reported(0, 0), Heard::PlacedElsewhere);
         EXPECT_EQ(e.TargetX(), 1800);
+        EXPECT_EQ(e.TargetY(), 0);
         EXPECT_EQ(e.Reported(1800, 0), Heard::AtRest);
     }
     {

@@ -35,7 +35,7 @@ bool Native(QWidget* w) {
 constexpr int SettleMs = 250;
 // A window manager answers the mapping of a window within a few milliseconds (fluxbox: one or
 // two); a move that comes later is a tool's or a user's, which need longer to see the window.
-constexpr int PlacementMs = 60;
+constexpr int PlacementMs = 40;
 
 // When a shown window is looked at to see that the window system shows it, and how often it
 // is asked to be mapped again before the layer gives up.
@@ -90,6 +90,10 @@ void WindowPlace::Reported(int x, int y) {
         break;
     case MoveEchoes::Heard::Foreign:
         adopt_(x, y);
+        break;
+    case MoveEchoes::Heard::PlacedElsewhere:
+        AskOuterPosition(window_, QPoint(echoes_.TargetX(), echoes_.TargetY()));
+        settle_.start();
         break;
     }
 }

@@ -98,9 +98,9 @@ def no_minimize_offered(g, win, what):
 
 def group_minimise(g):
     app, s = g.app, g.s
-    app.launch()
-    app.find_main()
-    wait_for("the clock shown", lambda: (bool(app.geometry().mapped), app.geometry()))
+    # Shown and at rest in its corner (under fluxbox, which first puts it at (0, 0), that takes
+    # a moment): the menu is opened on the face.
+    app.start_in_corner()
 
     def alarm_window():
         return app.windows_named(r"^お知らせ機能設定$")
@@ -330,6 +330,7 @@ def group_foreign_after_drag(g):
     drag's moves, which the server never answers one by one, are no longer expected back."""
     app, s = g.app, g.s
     app.start_in_corner()
+    resting(app, "the clock in the corner", still=0.3)
     s.xdotool("windowmove", app.main, 300, 300)
     app.wait_geometry("after xdotool windowmove", 300, 300, *ANALOG_SIZE, timeout=5)
 

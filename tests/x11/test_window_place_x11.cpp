@@ -155,6 +155,12 @@ TEST_F(OnX, AWindowWhoseMappingWasLostIsMappedAgain) {
 
 } // namespace
 
+// Under the leak checker: the toolkit's X11 platform talks to the session bus, and the D-Bus
+// library keeps a buffer of its own to the end (about 1 KB, allocated inside libdbus alone).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 // An X server of its own on a display it finds free, for this binary alone.
 int main(int argc, char** argv) {
     int fds[2];
