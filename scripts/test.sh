@@ -2,7 +2,8 @@
 # Installs what is missing, checks that the C++ files follow .clang-format, builds the clock,
 # its tests and benchmarks, and runs every test:
 # the normal build, then the offscreen tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, halting on the first report, then a bounded fuzz run. The three
+# UndefinedBehaviorSanitizer, halting on the first report, with the window system's requests to
+# every window on Xvfb under each window manager, then a bounded fuzz run. The three
 # configurations are the presets test, sanitize and fuzz of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ cmake --preset test
 cmake --build --preset test -j"$jobs"
 ctest --preset test -j"$jobs"
 
-echo "== sanitizer build and offscreen tests"
+echo "== sanitizer build: offscreen tests and the request matrix on Xvfb"
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"

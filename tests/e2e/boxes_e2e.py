@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """End-to-end tests of the clock's boxes and window placement on its own X server.
 
-Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xvfb with openbox,
-runs velmo under libfaketime from a chosen instant and drives it with xdotool only.
+Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xvfb with a window
+manager (openbox unless --window-manager names another), runs velmo under libfaketime from a
+chosen instant and drives it with xdotool only.
 
     boxes_e2e.py --velmo build/velmo stacked end_under_boxes farewell_under_box placement \
         offset_screen closes
+    boxes_e2e.py --velmo build/velmo --window-manager mutter placement
 
 stacked          slots 1 and 2 armed for the same minute and slot 3 for the next: the boxes
                  stack while the clock ticks on behind them; each fires once.
 end_under_boxes  the end chosen from under the three boxes: farewell box, exit status 0.
 farewell_under_box  the farewell box closed by the window system while an alarm's box stands
                  above it: the program ends at once.
-placement        the calendar's top is the window manager's (openbox placing under the mouse),
-                 its left edge follows the clock; the dial's tooltip shows while another window
-                 is active.
+placement        the calendar's top is the window manager's (openbox and fluxbox placing under
+                 the mouse), its left edge follows the clock; the dial's tooltip shows while
+                 another window is active.
 offset_screen    a primary monitor that does not start at (0, 0): the clock rests in its
                  top-right corner, and セットポジション puts it back there.
 closes           the window system's close (wmctrl -c) to the calendar under its box and to
@@ -229,16 +231,29 @@ UNDER_MOUSE_RC = """<?xml version="1.0" encoding="UTF-8"?>
   <placement><policy>UnderMouse</policy><center>yes</center><monitor>Mouse</monitor></placement>
 </openbox_config>
 """
+# fluxbox's word for the same, in the resource file it reads at start.
+UNDER_MOUSE_INIT = "session.screen0.windowPlacement: UnderMousePlacement\n"
+# The window managers that can be told to place new windows under the mouse; mutter cannot
+# (it centres or cascades them), so there only the calendar's left edge is the program's.
+PLACES_UNDER_MOUSE = ("openbox", "fluxbox")
 
 
 class UnderMouseSession(Session):
-    """openbox told to place new windows under the mouse."""
+    """A window manager told to place new windows under the mouse, where it can be."""
 
     def _start_window_manager(self):
-        rc = os.path.join(self.home, ".config", "openbox", "rc.xml")
-        os.makedirs(os.path.dirname(rc), exist_ok=True)
-        with open(rc, "w") as f:
-            f.write(UNDER_MOUSE_RC)
+        if self.window_manager == "openbox":
+            rc = os.path.join(self.home, ".config", "openbox", "rc.xml")
+            text = UNDER_MOUSE_RC
+        elif self.window_manager == "fluxbox":
+            rc = os.path.join(self.home, ".fluxbox", "init")
+            text = UNDER_MOUSE_INIT
+        else:
+            rc = None
+        if rc:
+            os.makedirs(os.path.dirname(rc), exist_ok=True)
+            with open(rc, "w") as f:
+                f.write(text)
         super()._start_window_manager()
 
 
@@ -256,7 +271,9 @@ def group_placement(g):
         return app.wait_geometry("after the drag", corner.x - 400, corner.y + 480, *ANALOG_SIZE)
     home = g.step("the clock dragged to the lower half of the screen", drag_down)
 
-    def calendar_under_mouse():
+    under_mouse = s.window_manager in PLACES_UNDER_MOUSE
+
+    def calendar_placed():
         app.menu("カレンダー表示")  # right-clicks the face: the pointer stays there
         pointer_y = home.y + DIAL_CENTRE[1] + 12
         cal = wait_for("the calendar window appears", lambda: (
@@ -265,16 +282,22 @@ def group_placement(g):
         def placed():
             geo = s.geometry(cal)
             ok = (geo and geo.mapped and (geo.w, geo.h) == CALENDAR_SIZE and geo.x == home.x
-                  and abs(geo.y + geo.h // 2 - pointer_y) <= 40)
+                  and 0 <= geo.y <= SCREEN_H - geo.h)
+            if ok and under_mouse:
+                ok = abs(geo.y + geo.h // 2 - pointer_y) <= 40
             return ok, geo
-        geo = wait_for(f"the calendar with its left edge at the clock's ({home.x}) and its top "
-                       f"centred on the pointer (y {pointer_y}), as openbox places it", placed)
-        if geo.y < SCREEN_H // 3:
+        where = (f"its top centred on the pointer (y {pointer_y}), as {s.window_manager} places "
+                 "it" if under_mouse else f"its top where {s.window_manager} puts it, on the "
+                 "screen")
+        geo = wait_for(f"the calendar with its left edge at the clock's ({home.x}) and {where}",
+                       placed)
+        if under_mouse and geo.y < SCREEN_H // 3:
             raise CheckFailed(f"the calendar's top is {geo.y}: not the window manager's choice")
         hints = s.prop(cal, "WM_NORMAL_HINTS")
         return cal, hints
-    cal, hints = g.step("the calendar opens with its top where openbox puts it (under the "
-                        "mouse), its left edge on the clock's", calendar_under_mouse)
+    cal, hints = g.step("the calendar opens with its top where the window manager puts it"
+                        + (" (under the mouse)" if under_mouse else "")
+                        + ", its left edge on the clock's", calendar_placed)
 
     def closes():
         geo = s.geometry(cal)
@@ -499,5 +522,10 @@ GROUPS = {
 }
 
 
+def add_arguments(ap):
+    ap.add_argument("--window-manager", default="openbox")
+
+
 if __name__ == "__main__":
-    sys.exit(run_main(__doc__, GROUPS, session_for=lambda name, args: GROUPS[name][2]()))
+    sys.exit(run_main(__doc__, GROUPS, add_arguments, session_for=lambda name, args: GROUPS[name][2](
+        window_manager=args.window_manager)))

@@ -1,10 +1,12 @@
 """A private X session for the end-to-end tests, and the tools that look at it.
 
 The session is an Xvfb server on a display number that the server itself finds free, a plain
-coloured root window and openbox as the window manager. Everything it starts dies with it, also
-when the test is killed: each child gets a parent-death signal, and stop() ends them in reverse
-order. Results are read back only the way a person or a desktop tool could: window geometry and
-properties (xwininfo, xprop, xdotool) and screenshots of the root window (ImageMagick's import).
+coloured root window and a window manager: openbox by default, fluxbox or mutter (in X11 mode,
+under a session bus of its own) by name. Everything it starts dies with it, also when the test is
+killed: each child gets a parent-death signal and a process group of its own, and stop() ends
+the groups in reverse order. Results are read back only the way a person or a desktop tool
+could: window geometry and properties (xwininfo, xprop, xdotool) and screenshots of the root
+window (ImageMagick's import).
 """
 
 import ctypes
@@ -24,7 +26,7 @@ SCREEN_W, SCREEN_H = 1280, 800
 # pixels a window's shape leaves visible.
 ROOT_RGB = (17, 102, 153)
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "display", "xlogo")
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import", "display", "xlogo")
 
 
 class CheckFailed(Exception):
@@ -40,6 +42,24 @@ def _die_with_parent():
     except (OSError, AttributeError):
         pass
     os.setpgrp()
+
+
+def _group_members(pgid):
+    """The live (not yet ended) processes of a process group, from /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The fields after the command's name, which is in parentheses: state, ppid, pgrp.
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[2]) == pgid and fields[0] not in ("Z", "X"):
+            found.append(int(entry))
+    return found
 
 
 def wait_for(what, probe, timeout=10.0, interval=0.05):
@@ -125,11 +145,17 @@ class Geometry:
         return f"{self.w}x{self.h}+{self.x}+{self.y}{state}"
 
 
-# The window managers a session can run, by name, with the command that starts each.
+# The window managers a session can run, by name, with the command that starts each. mutter
+# runs as an X11 window manager on the server (not as a compositor of its own display) and
+# wants a session bus; dbus-run-session gives it one that ends with it, in its process group.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "fluxbox": ["fluxbox"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
 }
+# The program each command needs on the PATH.
+WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
+                        "mutter": ("mutter", "dbus-run-session")}
 
 
 class Session:
@@ -178,7 +204,11 @@ class Session:
             return ""
 
     def start(self):
-        missing = [t for t in TOOLS + (self.window_manager,) if not shutil.which(t)]
+        if self.window_manager not in WINDOW_MANAGERS:
+            raise CheckFailed(f"unknown window manager {self.window_manager!r}: one of " +
+                              ", ".join(WINDOW_MANAGERS))
+        missing = [t for t in TOOLS + WINDOW_MANAGER_TOOLS[self.window_manager]
+                   if not shutil.which(t)]
         if missing:
             raise CheckFailed("tools missing: " + " ".join(missing) +
                               " (scripts/deps.sh installs velmo_packages_test)")
@@ -242,7 +272,13 @@ class Session:
             if self.procs[-1][1].poll() is not None:
                 raise CheckFailed(f"{wm} exited: " + self.log_tail(wm))
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-            return "window id" in out, out.strip()
+            m = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+            if not m:
+                return False, out.strip()
+            # The check window carries the manager's name: the one asked for runs, not some
+            # other that held the screen.
+            name = self.run(["xprop", "-id", m.group(1), "_NET_WM_NAME"], check=False).stdout
+            return f'"{wm}"' in name.lower(), name.strip()
 
         wait_for(f"window manager ({wm}) running", probe, timeout=15)
         # The window manager announces itself before it handles requests: a window mapped in
@@ -268,23 +304,45 @@ class Session:
         raise CheckFailed(f"{wm} maps no new window")
 
     def stop(self):
+        # Each child leads a process group of its own. A leader that runs helpers (mutter's
+        # dbus-run-session, with the bus and the window manager) ends them first and reaps
+        # them when it is told to end them itself, so the members are told first, then the
+        # leader; the group is waited for until none of it runs.
         for name, p in reversed(self.procs):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    try:
-                        os.killpg(p.pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-                    p.wait(timeout=5)
+            for pid in _group_members(p.pid):
+                if pid != p.pid:
+                    self._signal(pid, signal.SIGTERM)
+            try:
+                p.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                self._signal(p.pid, signal.SIGTERM)
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self._signal_group(p.pid, signal.SIGKILL)
+                p.wait(timeout=5)
+            deadline = time.monotonic() + 5
+            while _group_members(p.pid) and time.monotonic() < deadline:
+                time.sleep(0.02)
+            if _group_members(p.pid):
+                self._signal_group(p.pid, signal.SIGKILL)
         self.procs.clear()
         if self.own_dir:
             shutil.rmtree(self.dir, ignore_errors=True)
+
+    @staticmethod
+    def _signal(pid, sig):
+        try:
+            os.kill(pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    @staticmethod
+    def _signal_group(pgid, sig):
+        try:
+            os.killpg(pgid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
 
     # --- X tools -----------------------------------------------------------------------------
 
