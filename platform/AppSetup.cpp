@@ -7,9 +7,9 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QStyleHints>
 #include <QTimer>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace platform {

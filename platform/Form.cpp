@@ -13,6 +13,7 @@
 
 #include <QIcon>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,6 +22,12 @@
 #include <vector>
 
 namespace platform {
+
+namespace {
+// How long after the first exposure of a window whose top the window manager chooses a move
+// report may still come as its placement (fluxbox: a few milliseconds).
+constexpr int PlacementWaitMs = 100;
+} // namespace
 
 namespace {
 
@@ -276,15 +283,23 @@ void Form::ApplyTopmost(int xPx, int yPx, int wPx, int hPx) {
     Show();
 }
 
-// The first exposure of a window whose top was left to the window system comes after the
-// window manager has placed and mapped it; the position it reports then is the one chosen.
+// A window whose top was left to the window system is put by the window manager around its
+// mapping: before it (openbox, mutter) or with a move right after the first exposure (fluxbox
+// maps the window where it was created and then moves it). The first move the window system
+// reports once the window is shown is that placement; when none comes soon after the first
+// exposure, the window stays where the server has it.
 void Form::WatchPlacement() {
     if (topSet_ || placementWatched_) return;
     QWindow* handle = native_->window->windowHandle();
     if (!handle) return;
     placementWatched_ = true;
     auto* watcher = new PlacementWatcher(handle, [this] {
-        if (!topSet_) PlacedByWindowSystem(native_->window->geometry().y());
+        QTimer::singleShot(PlacementWaitMs, native_->window.get(), [this] {
+            if (topSet_) return;
+            // The server's answer, not the toolkit's, which may not have heard of the placement.
+            const std::optional<QPoint> real = RealOuterPosition(native_->window.get());
+            PlacedByWindowSystem(real ? real->y() : native_->window->frameGeometry().y());
+        });
     });
     handle->installEventFilter(watcher);
 }
@@ -296,9 +311,13 @@ void Form::PlacedByWindowSystem(int yPx) {
 }
 
 void Form::WindowSystemMoved(int x, int y) {
-    // Before the window system has placed a window whose top it chooses, that placement is
-    // what counts (see WatchPlacement).
-    if (topSet_) native_->place->Reported(x, y);
+    if (topSet_) {
+        native_->place->Reported(x, y);
+    } else if (placementWatched_) {
+        // The window manager's placement of a shown window whose top it chooses (see
+        // WatchPlacement).
+        PlacedByWindowSystem(y);
+    }
 }
 
 // Where the window system keeps the window, when that is not where it was asked to be.

@@ -6,6 +6,8 @@
 #include "calendar/Form3.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QWidget>
 
 using namespace platform;
@@ -73,9 +75,12 @@ TEST(ScreenPlace, TheCalendarsTopIsLeftToTheWindowSystem) {
     EXPECT_FALSE(cal.NativeWindow()->testAttribute(Qt::WA_Moved));
     EXPECT_DOUBLE_EQ(cal.Width(), 3450);
     EXPECT_DOUBLE_EQ(cal.Height(), 3450);
-    // Once shown, the top is where the window was put, and a drag moves from there.
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // Once shown, and the window system has had a moment to put it, the top is where the
+    // window was put, and a drag moves from there.
+    QElapsedTimer waited;
+    waited.start();
+    while (!cal.TopChosen() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     EXPECT_TRUE(cal.TopChosen());
     const double top = cal.Top();
     EXPECT_DOUBLE_EQ(top, 15.0 * cal.NativeWindow()->y());
