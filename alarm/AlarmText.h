@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The texts the alarms show: the notification of a slot that fires and the check view's line
 // of a slot. Numbers are written in plain decimal, without leading zeros or a fraction.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The checks of the arm button, in their fixed order, on the five texts as typed.
 #include "app/Module1.h"

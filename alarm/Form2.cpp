@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The alarm settings window's design, its Load, the centring and the close.
 #include "alarm/Form2.h"
 

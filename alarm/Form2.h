@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The alarm settings window: the user picks a slot from the menu "タイマー", edits the date and
 // time prefilled from the clock and arms the slot; the menu "確認" shows the three slots in a

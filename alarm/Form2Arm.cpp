@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Choosing a slot and arming it.
 #include "alarm/ArmChecks.h"
 #include "alarm/Form2.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The check view, which lists the three slots, and the way back to the entry view.
 #include "alarm/AlarmText.h"
 #include "alarm/Form2.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The program's shared state: the clock state that every tick samples, and the alarm table.
 #include <cstdint>

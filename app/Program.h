@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The running program: owns the shared state and the three windows. A test builds a fresh
 // one on a test platform for every case.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the windows know of the running program: the shared state, the environment, and how
 // to reach each other. The program object implements it; each window holds it by reference.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Velmo: a small always-on-top desktop clock.
 #include "app/Program.h"
 #include "platform/AppSetup.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where the program's embedded pictures are found. They are compiled into the binary (the
 // velmo_assets library) and load through Qt's resource system, e.g. QImage(PictureDial).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Benchmarks run on the offscreen platform, with one application object for the binary.
 #include "platform/AppSetup.h"
 

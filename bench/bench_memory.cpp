@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What opening and closing the calendar and the alarm window leaves behind: the process's
 // private dirty memory (/proc/self/smaps_rollup) over three runs of openings (a cycle opens and
 // closes each window once), after a warm-up of twenty. Runs on the offscreen platform by default; with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What one clock tick costs: the face's drawing sequence alone, and the whole tick with its
 // refresh and alarm check, in each face.
 #include "TestPlatform.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What the calendar's drawing and buttons and the alarm window's arm button cost.
 #include "TestPlatform.h"
 #include "alarm/Form2.h"

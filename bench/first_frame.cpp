@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Start to first painted frame: starts a program and watches a rectangle of the screen until
 // a pixel of a given colour shows there, then prints the milliseconds since the start and
 // leaves the program running. The colour is chosen so that only the program's own picture

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Whole-process cost of the running clock in both faces, beside a frameless Qt window kept on
 # top that sets its title every 50 ms (build/velmo_minimal_window, the yardstick) and
 # xclock -update 1, all in one run on Xvfb with openbox, one program at a time; and the clock in

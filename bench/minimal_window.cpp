@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The yardstick for the clock's whole-process cost: the least a Qt Widgets program can do that
 // looks like the clock from the outside. One small top-level window, frameless and kept on top
 // as the clock's is (a title bar would have the window manager redraw it at every new title),

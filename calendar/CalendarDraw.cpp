@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar's drawing on Picture1: the frame with its light panel, then the weekday header,
 // the rule and the days of the month.
 #include "calendar/Form3.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar's buttons: a month back, a month on, and the typed month.
 #include "calendar/Form3.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar's arithmetic: month lengths, the leap-year rule, the day count from
 // 1 January 1900 and the column of a month's first day.
 #include "calendar/CalendarRules.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The Gregorian rules that the calendar draws by and that the alarm's day check judges a typed
 // date by: one home, so that both always agree on which days exist.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar window's design, its Load, the drag and the close.
 #include "calendar/Form3.h"
 

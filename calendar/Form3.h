@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The month calendar window: one month as a grid of seven columns, Sunday first, drawn on a
 // picture area inside a rounded window, with boxes for the year and the month, buttons to page

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The analog face: the dial with its three hands, the edge ring and its colour cycle, and the
 // switch back to this face.
 #include "clock/Form1.h"

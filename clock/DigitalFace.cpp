@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The digital face: the rounded black panel with its coloured frame, the time in digit images
 // copied from the strip, and the date with its weekday above them.
 #include "clock/Form1.h"

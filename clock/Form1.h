@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The clock's main window: start-up, the 50 ms tick, the dial point table, the analog and
 // digital faces, the window's shape and place, the drag, the pop-up menu and the end.

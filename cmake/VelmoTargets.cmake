@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Helpers that every room's CMakeLists uses.
 
 # Makes the given headers of a room reachable as "room/Header.h" for `target` and for whatever

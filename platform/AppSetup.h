@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The application object of every binary that shows the clock's windows: the program, the
 // tests, the benchmarks and the fuzz target. One set-up, so that what a test sees is what the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A close request of the window system (a task bar's close command, Alt+F4, a logout) for one
 // of the program's top-level windows, handled as the X connection handles each one it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The X display named by DISPLAY, checked by the program itself: the toolkit aborts the
 // program when it cannot connect, and waits forever on a server that never answers.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The faces the windows and the user interface ask for, mapped onto the fonts installed here.
 // The fonts text is drawn in are made in platform/draw/TextFont.h.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Top-level windows with persistent backing images. Outer geometry is kept in twips (frame
 // included), drawing in client pixels.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The pop-up menu and the menu bar of a form, and the items they hold.
 #include <functional>

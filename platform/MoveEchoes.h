@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Tells where a window is from what the program asked for and what the window system reports.
 // On X11 a move takes effect some time after it is asked for, its reports arrive one by one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Reading a typed text as a number: a plain decimal number with an optional sign and
 // fraction and surrounding blanks ("12", "+12", "-3", "12.9", "12.", ".5", " 7 "). The

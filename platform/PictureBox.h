@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A child picture area with its own persistent image, placed in pixels in its container.
 #include "Container.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What controls and picture areas have in common: a place in pixels inside their container,
 // visibility and a tooltip, kept on their native widget.

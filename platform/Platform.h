@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The program's environment: the local clock, the screen, message boxes, timers and the end
 // of the program. The real one (QtPlatform.h) speaks to Qt and the system clock; the test one

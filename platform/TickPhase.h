@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where a periodic timer's ticks fall against the wall clock. A period that divides the second
 // is given the wall clock's phase: a tick a millisecond after each second boundary, and then

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The window and drawing calls the forms make, by the names they are known by, written on
 // top of this layer.

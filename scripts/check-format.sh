@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Checks every tracked C++ file against the checked-in .clang-format, changing nothing; fails
 # naming each file that differs. `clang-format -i FILE` puts a file in order.
 set -euo pipefail

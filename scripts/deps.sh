@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages that building, running and testing the clock need, when any
 # is missing. Sourced by run.sh and test.sh; uses sudo when not run as root.
 set -euo pipefail

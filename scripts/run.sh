@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, builds the clock and starts it on this display.
 set -euo pipefail
 cd "$(dirname "$0")/.."

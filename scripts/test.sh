@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, checks that the C++ files follow .clang-format, builds the clock,
 # its tests and benchmarks, and runs every test:
 # the normal build, then the offscreen tests again under AddressSanitizer and

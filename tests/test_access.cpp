@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What a screen reader, a keyboard and the toolkit's own texts give the user: the windows'
 // roles and names, the controls' names, the calendar's month as text, the Japanese toolkit
 // texts, the keyboard's way to the clock's menu, and the classic colours.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The arm button of the alarm settings window: its checks in their order, what each refusal
 // leaves, what acceptance stores, and every kind of text a user can type.
 #include "AlarmFixture.h"

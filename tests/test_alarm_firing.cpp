@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The alarm check at the end of every tick: when a slot is due, what its box says, and how
 // boxes stack while the clock ticks on inside them.
 #include "AlarmFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The alarm settings window: its design, Load, the slot menu, the check view and the way
 // back, and the way back to the clock.
 #include "AlarmFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The analog face: hand geometry, the tick's drawing and erasing, the edge ring, the switch.
 #include "DialProbe.h"
 #include "Fixture.h"

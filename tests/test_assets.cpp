@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The embedded pictures: they load from the resources, and their pixels are the ones the
 // faces and the calendar rely on.
 #include "TestPlatform.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar's picture: the frame and its panel, the weekday header, the rule and the days
 // at their places and in their colours.
 #include "CalendarFixture.h"

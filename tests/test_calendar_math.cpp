@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar's arithmetic against the Gregorian calendar of <chrono>, for every month it can
 // show: the day count, the first day's column, and a drawn grid of the month's own length.
 #include "CalendarFixture.h"

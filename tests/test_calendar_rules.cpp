@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The month lengths and the leap-year rule that the calendar draws by and the alarm's day
 // check judges a typed date by, against <chrono>'s Gregorian calendar; typed years beyond any
 // integer keep the same rule.

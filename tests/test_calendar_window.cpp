@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The calendar window: where it opens and its shape, the paging buttons, the typed month and
 // its checks, the drag, and the way back to the clock.
 #include "CalendarFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // A text box's caret blinks while the user types and stands still after some seconds without a
 // key, on the real toolkit: the paints of a focused line edit are counted.
 #include "platform/AppSetup.h"

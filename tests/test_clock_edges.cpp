@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The clock when the system clock does unusual things: midnight, the new year, the last day
 // of 2099, a clock set back or forward, late ticks.
 #include "DialProbe.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The tick: what it reads from the clock and what it derives from it.
 #include "Fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The main window: dial point table, shape, placement, drag, pop-up menu and the end.
 #include "Fixture.h"
 

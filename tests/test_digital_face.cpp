@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The digital face: the digit cells, the date band, the frame and its colour cycle, the switch.
 #include "Fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Where the keys go: a hidden or disabled control never holds the focus and never takes a key,
 // for any control of any window; the alarm window's check view, which hides the arm button, is
 // the case where the toolkit alone leaves the focus on the hidden button.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The system clock read as local time: the broken-down time is worked out once per new second,
 // and a look-up of the time zone is never answered from what was worked out before it.
 #include "platform/LocalClock.h"

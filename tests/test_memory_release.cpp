@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Giving back the memory that a burst of work left behind: the heap's free pages and the main
 // stack's pages below the caller. What is in use must read as it did, however deep the caller.
 #include "platform/MemoryRelease.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Reading a typed text as a number, at the layer's own level: which notations are numbers and
 // what they read as, and which are refused. Both windows' checks build on this.
 #include "platform/NumberText.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The test platform does nothing the real one cannot. Each scenario runs twice: once on the
 // test platform (ticks fired by hand, boxes answered from the test) and once on the real Qt
 // platform (the offscreen plugin, the real QTimer at 50 ms, real QMessageBoxes answered by a

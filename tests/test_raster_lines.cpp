@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Lines at the level of the drawing primitives: a white line erases what a black line drew
 // under it. The hands of the dial start at its centre, and every erasure draws the full-length
 // line in white along the same ray, so a shorter line from a point must lie wholly under a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What a refresh puts on the screen: exactly the box of the pixels that drawing changed since
 // the last refresh, and nothing when drawing only repainted pixels in the colours they had.
 #include "platform/draw/Canvas.h"

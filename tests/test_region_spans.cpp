@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The two window shapes as rows of pixels: the right and bottom edges are excluded, both are
 // symmetric, an ellipse holds the pixels whose centres lie inside it, and a rounded
 // rectangle's corners are the quarters of an ellipse whose width and height are the corner

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The clock over long use and in rough moments: a week of alarms set through the alarm window,
 // the system clock set back and forward under armed slots, and the end of the program chosen
 // while alarm boxes stand open on top of each other.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The screen difference of a backing image: a refresh puts on the screen only the rectangle
 // that TakeDirty reports. Every pixel that changed since the last refresh must lie inside it
 // (or the screen keeps a stale pixel), and a refresh after drawings that wrote every pixel in

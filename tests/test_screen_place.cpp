@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // "The screen" is the primary screen with its place in the virtual desktop: the clock's corner,
 // the alarm window's centre and the calendar's right edge are those of the primary monitor,
 // wherever it lies among others. The calendar's top is the window system's choice.

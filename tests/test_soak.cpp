@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Long use leaves nothing behind: face switches and openings and closings of the other two
 // windows return the program to the windows, regions, images, timers and heap it started with.
 #include "Census.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Ticks on the second: the 50 ms timer takes its phase from the wall clock, so that a tick
 // falls just after each second boundary, and takes it again when the clock jumps, also while
 // a box's loop is open. The arithmetic alone, then the real QTimer on the Qt platform with a

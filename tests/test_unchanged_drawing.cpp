@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Leaving out drawing that cannot change a pixel: two programs run the same long sequence of
 // ticks and commands, one leaving such drawing out and one doing all of it, and must show the
 // same images, captions and drawing state after every step. And the analog face never shows a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What a window's paint puts on the screen, and what a canvas keeps in memory: a canvas that
 // nothing has drawn on holds no image and behaves in every way as one of its back colour; a
 // window paints its own canvas and its pictures' canvases pixel for pixel through its round

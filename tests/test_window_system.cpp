@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // What the window system does on its own: moves the program did not ask for, told apart from
 // the late reports of its own moves, and minimising a window that offers no minimise box.
 #include "Fixture.h"

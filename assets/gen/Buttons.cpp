@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The pictures of the calendar's four buttons: black shapes on the button grey.
 #include "Drawings.h"
 

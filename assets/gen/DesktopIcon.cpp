@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The desktop's icon for the program (menus, task bars, software centres): the clock's own dial
 // at three o'clock, as a white face in the dial's black rim and silver ring, with black ticks
 // and hands and the red second hand towards half past seven. The white face reads on a dark

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The analog dial: grey rings and a black rim around (49, 49), numerals at 12, 3, 6 and 9,
 // short strokes at the other hours, and a black centre pixel, on white.
 #include "Drawings.h"

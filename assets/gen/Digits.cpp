@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The digit strip of the digital face: twelve cells of 14 x 19 pixels (the digits 0 to 9, a
 // colon and a blank), green seven-segment figures on black, slanted forward.
 #include "Drawings.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The drawings of every picture the program embeds. Each function builds one image from
 // nothing but integer pixel rules, so running the generator twice writes identical files.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // The two window icons, 32 x 32 with transparency: the clock's (bare hands and tick marks,
 // showing a quarter past twelve with the second hand at half past seven) and the calendar's
 // (the same time on a small round face).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // velmo_assetgen: draws the program's pictures and writes them as PNG files into the first
 // folder given on the command line (assets/pictures in the source tree), and the desktop's icon
 // at every size it is installed in, and as SVG, into the second (assets/icons). It is run by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #include "Blit.h"
 
 #include <QImage>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Runs of one colour, copies between images and single pixels read back, on 32-bit images.
 // The writers touch only the pixels that change and record those in `changed`.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A persistent backing image with the drawing state of a window or picture area: fore colour,
 // fill colour and style, font, current point. Every drawing call goes into the image; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What drawing changed on an image since the last refresh: the primitives grow it by exactly
 // the pixels they changed, and the refresh takes it and puts only that part on the screen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Pixel-exact straight lines on 32-bit images. Deterministic and unantialiased: the same
 // arguments always touch the same pixels, so a line drawn again in white erases exactly the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A window region: the set of pixels, in window coordinates (origin at the outer top-left
 // corner, frame included), that stay visible.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Circles, boxes and rounded rectangles on 32-bit images, pixel-exact like the lines: a region
 // and a filled shape of the same rectangle and corners cover the same pixels. Like every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The pixels of ellipses and rounded rectangles as runs, shared by window regions and the
 // filled shapes drawn on a canvas, so that both cover the same pixels.

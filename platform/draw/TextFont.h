@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The fonts that text is drawn in: a face asked for by name, sized in pixels so that every
 // screen draws the same picture, and drawn without smoothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The ink of printed texts: which pixels a text covers in a font, rendered once without
 // smoothing and kept as runs, so that printing the same text again paints the same pixels

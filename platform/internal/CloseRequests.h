@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the window system asks of the program's windows besides moving them: close requests
 // (see platform/CloseRequest.h), which the toolkit would drop for every window that a modal

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Layer internals: Shift+F10, the desktop's other key for a context menu.
 class QObject;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where the keyboard goes, for every window and control of the program: a hidden or disabled
 // control never holds the focus and never takes a key; a window the program shows becomes the

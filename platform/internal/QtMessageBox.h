@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The message box of the running program: a Qt box, modal to the whole program, above the
 // clock, with ticks going on while it is open.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Layer internals: the native top-level window of a form, and the watcher of its first
 // placement by the window system.

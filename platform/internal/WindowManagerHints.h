@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the program asks of the window manager for its windows, and what it does when the
 // window manager minimises one anyway. On X11 the hints are the ones EWMH window managers read

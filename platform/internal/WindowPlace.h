@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Layer internals: where a top-level window really is on the window system, and that a window
 // the program shows really is on the screen. The toolkit's own idea of a window's place is what

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Loaded into the clock by the soak test (LD_PRELOAD), never linked into the program: on
 // SIGUSR1 it appends the heap in use (mallinfo2's uordblks) to the file named by
 // VELMO_HEAP_FILE. The signal handler only wakes a thread of its own, which reads the heap

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Watches the X server for the timing tests, with the wall clock's time of each observation:
 //
 //   velmo_xwatch frames WINDOW X Y W H INTERVAL_MS DURATION_MS OUT

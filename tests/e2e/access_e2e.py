@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the clock as a screen reader, a dark desktop and a keyboard meet it, on
 its own X server with a private session bus and the accessibility bus.
 

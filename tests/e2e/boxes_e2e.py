@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the clock's boxes and window placement on its own X server.
 
 Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xvfb with a window

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the clock against a hostile desktop, on its own X server.
 
     desktop_e2e.py --velmo build/velmo minimise moves displays

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """Tests of the installation and the Debian package.
 
 Installs the build into a staging tree (cmake --install with DESTDIR), checks the files, the menu

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """The window system's requests to every window of the clock, in every state, on a real X server.
 
     requests_e2e.py --velmo build-asan/velmo [--window-manager openbox|fluxbox|mutter] [matrix]

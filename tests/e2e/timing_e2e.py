@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the clock's timing on its own X server: every frame whole, every second
 on time.
 

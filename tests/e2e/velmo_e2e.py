@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the real clock on its own X server.
 
 Each group starts a private Xvfb with openbox, runs velmo under libfaketime from a chosen

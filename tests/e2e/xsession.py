@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Velmo developers
+# SPDX-License-Identifier: MIT
+
 """A private X session for the end-to-end tests, and the tools that look at it.
 
 The session is an Xvfb server on a display number that the server itself finds free, a plain

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Arbitrary bytes as the texts of the five alarm boxes and the two calendar boxes, at an
 // arbitrary clock time, slot choice, answers to the questions and ticks while boxes are open.
 // Nothing may crash, hang or trip a sanitizer; the alarm table may change only through an

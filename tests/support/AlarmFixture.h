@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A program on the test platform with the alarm settings window at hand: opened through the
 // clock's menu, a slot chosen through its own menu, the arm button pressed as a click would.

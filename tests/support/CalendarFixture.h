@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A fresh program at a chosen date with the calendar opened from the clock's menu, and a way
 // to read a text off the calendar's picture: the text printed alone, in the same font and

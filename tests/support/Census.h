@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a long run must leave as it found it: the live windows, regions, images, timers and
 // controls the program owns, and the heap.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the dial must look like after a tick, drawn independently of the clock's own code.
 #include "clock/Form1.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A fresh program on the test platform, started at a chosen local time.
 #include "TestPlatform.h"

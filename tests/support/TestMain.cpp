@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // One application object for the whole test binary, created before any widget, on the
 // offscreen platform unless the environment chose another.
 #include "platform/AppSetup.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The test seams: a clock the test sets and advances, a fixed screen, timers fired by hand,
 // message boxes answered from a script (and able to run ticks while "open"), and a record of

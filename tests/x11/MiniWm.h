@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A window manager of a few lines, on a connection of its own to the test's X server, run from
 // the test's own loop (Pump). It behaves as the window managers the program meets do where they

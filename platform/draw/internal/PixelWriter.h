@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Direct pixel access for the primitives of this library; not exported to its users.
 #include "../Color.h"
