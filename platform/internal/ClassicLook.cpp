@@ -26,6 +26,12 @@ class ClassicStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
     QPalette standardPalette() const override { return ClassicPalette(); }
+    // The palette every widget starts from, whatever the desktop's theme gives. Given here, not
+    // set as the application's palette: a palette set by the program is resolved into a palette
+    // of each widget's own, and the style's cached pictures are drawn again for every new
+    // window (the pixmap cache then grows by about 20 KB an opening, up to its 10 MB).
+    using QProxyStyle::polish;
+    void polish(QPalette& palette) override { palette = ClassicPalette(); }
 };
 
 } // namespace
@@ -74,9 +80,6 @@ QPalette ClassicPalette() {
 void ApplyClassicLook() {
     auto* style = new ClassicStyle;
     QApplication::setStyle(style);
-    // Set as the application's palette, it is the one every widget starts from: the theme's
-    // palette (and a later change of it) no longer reaches the windows.
-    QApplication::setPalette(style->standardPalette());
     // The boxes' icons and the text boxes' menu icons come from the icon theme; the default
     // one, also where the desktop names another.
     QIcon::setThemeName(QStringLiteral("hicolor"));
