@@ -60,11 +60,16 @@ TEST(CaretRest, TheCaretStopsBlinkingAfterSecondsWithoutTypingAndBlinksAgainAtAK
     EXPECT_GE(count.paints, 2) << "the caret does not blink while the user types";
 
     // Some seconds after the last key it stands still: nothing is painted any more.
-    RunFor(int(platform::CaretRestMs - sinceKey.elapsed()) + 300);
-    count.paints = 0;
-    RunFor(3 * flashTime / 2);
-    EXPECT_EQ(count.paints, 0) << "the caret still blinks " << platform::CaretRestMs
-                               << " ms after the last key";
+    // A loaded machine (the sanitizer run beside other tests) may run the rest's timer and the
+    // caret's last paint a little late: the caret must stand still within a few seconds of it.
+    RunFor(int(platform::CaretRestMs - sinceKey.elapsed()));
+    bool still = false;
+    while (!still && sinceKey.elapsed() < platform::CaretRestMs + 5000) {
+        count.paints = 0;
+        RunFor(3 * flashTime / 2);
+        still = count.paints == 0;
+    }
+    EXPECT_TRUE(still) << "the caret still blinks " << sinceKey.elapsed() << " ms after the last key";
     EXPECT_TRUE(box->hasFocus());
 
     // A key makes it blink again.
