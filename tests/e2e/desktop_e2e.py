@@ -274,6 +274,21 @@ def dragged_back_at_once(app, win, point, what):
         timeout=3)
 
 
+def drag_right_in_steps(s, x, y):
+    """A left drag from (x, y) in ten moves of 6 px to the right: the pointer rests on the point
+    first and moves by a pixel, so that the window takes the grab point before the button goes
+    down."""
+    s.xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    s.xdotool("mousemove", x + 1, y)
+    time.sleep(0.1)
+    s.xdotool("mousedown", 1)
+    for _ in range(10):
+        s.xdotool("mousemove_relative", "--", 6, 0)
+        time.sleep(0.03)
+    s.xdotool("mouseup", 1)
+
+
 def group_edges(g):
     """Drags against the screen's right edge. A window manager that keeps windows on the screen
     refuses or clamps the program's moves beyond it; one that does not lets the window go past.
@@ -283,15 +298,7 @@ def group_edges(g):
 
     def clock_against_the_edge():
         x, y = app.face_point()
-        s.xdotool("mousemove", x, y)
-        time.sleep(0.2)
-        s.xdotool("mousemove", x + 1, y)
-        time.sleep(0.1)
-        s.xdotool("mousedown", 1)
-        for _ in range(10):
-            s.xdotool("mousemove_relative", "--", 6, 0)
-            time.sleep(0.03)
-        s.xdotool("mouseup", 1)
+        drag_right_in_steps(s, x, y)
         rest = resting(app, "the clock dragged against the edge")
         print(f"    the clock rests at x = {rest.x} (the corner: {corner.x})", flush=True)
         dragged_back_at_once(app, app.main, lambda geo: (
@@ -311,15 +318,7 @@ def group_edges(g):
                               "right edge")
         # The month's picture, below the boxes and the buttons.
         px, py = geo.x + 3 + 60, geo.y + 22 + 120
-        s.xdotool("mousemove", px, py)
-        time.sleep(0.2)
-        s.xdotool("mousemove", px + 1, py)
-        time.sleep(0.1)
-        s.xdotool("mousedown", 1)
-        for _ in range(10):
-            s.xdotool("mousemove_relative", "--", 6, 0)
-            time.sleep(0.03)
-        s.xdotool("mouseup", 1)
+        drag_right_in_steps(s, px, py)
         rest = resting(app, "the calendar dragged against the edge", cal)
         print(f"    the calendar rests at x = {rest.x} (it opened at {geo.x})", flush=True)
         dragged_back_at_once(app, cal, lambda g2: (g2.x + 3 + 60, g2.y + 22 + 120),
