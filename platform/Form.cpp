@@ -30,9 +30,6 @@ namespace {
 // How long after the first exposure of a window whose top the window manager chooses a move
 // report may still come as its placement (fluxbox: a few milliseconds).
 constexpr int PlacementWaitMs = 100;
-} // namespace
-
-namespace {
 
 QRegion ToQRegion(const Region& r) {
     QRegion q;
