@@ -18,7 +18,7 @@ bool AlarmDue(const Module1& m, int n) {
 }
 
 void AlarmCheck(Shell& shell) {
-    Module1& m = shell.M();
+    Module1& m = shell.State();
     for (int n = 1; n <= 3; ++n) {
         // Read afresh for every slot: the box of an earlier slot runs further ticks, which may
         // have fired this one already.

@@ -21,7 +21,7 @@ void Form2::Timer3_Click() {
 }
 
 void Form2::SlotMenu(std::int16_t n) {
-    Module1& m = shell_.M();
+    Module1& m = shell_.State();
     if (m.AL_Flag[n] == 0) {
         AL_Init(n);
         return;
@@ -37,13 +37,13 @@ void Form2::SlotMenu(std::int16_t n) {
 void Form2::AL_Init(std::int16_t slot) {
     // Always the current date and time, also for an armed slot: its stored values stay hidden.
     PrefillTexts();
-    shell_.M().AL_Flag[4] = slot;
+    shell_.State().AL_Flag[4] = slot;
     Label6[0]->SetCaption("  タイマー" + std::to_string(slot));
 }
 
 void Form2::Command1_Click() {
     try {
-        Module1& m = shell_.M();
+        Module1& m = shell_.State();
         const std::array<std::string, 5> texts = {Text1->Text(), Text2->Text(), Text3->Text(), Text4->Text(),
                                                   Text5->Text()};
         const ArmResult r = RunArmChecks(m, texts);

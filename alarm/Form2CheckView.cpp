@@ -28,7 +28,7 @@ void Form2::Check_Click() {
         Label6[n]->SetVisible(true);
     Show();
     // Written once, on entering: a slot that fires while the view is open keeps its line.
-    const Module1& m = shell_.M();
+    const Module1& m = shell_.State();
     for (int n = 1; n <= 3; ++n)
         Label6[n]->SetCaption(CheckLine(m, n));
 }

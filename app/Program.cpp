@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 Program::Program(platform::Platform& env) : env_(env), context_(std::make_unique<QObject>()) {}
 
 Program::~Program() {
@@ -41,40 +44,46 @@ void Program::Form1MostFront() {
     form1_->MostFront();
 }
 
+namespace {
+
+// The window, loaded first if it is not.
+template <class Window> Window& Loaded(std::unique_ptr<Window>& window, Shell& shell) {
+    if (!window) {
+        window = std::make_unique<Window>(shell);
+        window->Form_Load();
+    }
+    return *window;
+}
+
+} // namespace
+
 void Program::OpenForm2() {
     CollectUnloaded();
-    if (!form2_) {
-        form2_ = std::make_unique<Form2>(*this);
-        form2_->Form_Load();
-    }
-    form2_->Show();
+    Loaded(form2_, *this).Show();
 }
 
 void Program::UnloadForm2() {
-    if (!form2_) return;
-    form2_->Hide();
-    unloaded_.push_back(std::move(form2_));
-    ScheduleCollect();
+    Unload(std::move(form2_));
 }
 
 void Program::OpenForm3() {
     CollectUnloaded();
-    if (!form3_) {
-        form3_ = std::make_unique<Form3>(*this);
-        form3_->Form_Load();
-    }
-    form3_->Show();
+    Loaded(form3_, *this).Show();
 }
 
 void Program::UnloadForm3() {
-    if (!form3_) return;
-    form3_->Hide();
-    unloaded_.push_back(std::move(form3_));
+    Unload(std::move(form3_));
+}
+
+void Program::Unload(std::unique_ptr<platform::Form> window) {
+    if (!window) return;
+    window->Hide();
+    unloaded_.push_back(std::move(window));
     ScheduleCollect();
 }
 
 void Program::AlarmCheck() {
-    if (!ended_) ::AlarmCheck(*this);
+    ::AlarmCheck(*this);
 }
 
 void Program::EndProgram() {

@@ -30,12 +30,12 @@ class Program : public Shell {
     // The embedded pictures that Start reads.
     static std::vector<std::string> PicturesOfStart();
 
-    Form1& F1() { return *form1_; }
-    Form2* F2() { return form2_.get(); }
-    Form3* F3() { return form3_.get(); }
+    Form1& ClockWindow() { return *form1_; }
+    Form2* AlarmWindow() { return form2_.get(); }
+    Form3* CalendarWindow() { return form3_.get(); }
 
-    Module1& M() override { return m_; }
-    platform::Platform& Env() override { return env_; }
+    Module1& State() override { return state_; }
+    platform::Platform& Desktop() override { return env_; }
     double Form1Left() override;
     void ShowForm1() override;
     void Form1MostFront() override;
@@ -45,7 +45,6 @@ class Program : public Shell {
     void UnloadForm3() override;
     void AlarmCheck() override;
     void EndProgram() override;
-    bool Ended() const override { return ended_; }
 
     // Destroys the windows that were unloaded; runs by itself after their handlers return.
     // While a box is open it destroys nothing: the handler that opened it may belong to one
@@ -56,11 +55,13 @@ class Program : public Shell {
     void BoxClosed() override;
 
   private:
+    // Hides an unloaded window and hands it to the collection.
+    void Unload(std::unique_ptr<platform::Form> window);
     void ScheduleCollect();
 
     platform::Platform& env_;
     std::unique_ptr<QObject> context_;
-    Module1 m_;
+    Module1 state_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;

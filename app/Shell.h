@@ -13,8 +13,10 @@ class Shell {
   public:
     virtual ~Shell() = default;
 
-    virtual Module1& M() = 0;
-    virtual platform::Platform& Env() = 0;
+    // The clock state and the alarm table that every window shares.
+    virtual Module1& State() = 0;
+    // The platform the program runs on: the clock, the screen, message boxes, timers, the end.
+    virtual platform::Platform& Desktop() = 0;
 
     // The main window, as the other windows use it.
     virtual double Form1Left() = 0;
@@ -31,20 +33,20 @@ class Shell {
     // The alarm check that ends every tick.
     virtual void AlarmCheck() = 0;
 
-    // Ends the whole program at once.
+    // Ends the whole program at once: the clock's timer stops, so no tick draws or checks the
+    // alarms after it.
     virtual void EndProgram() = 0;
-    virtual bool Ended() const = 0;
 
     // A message box with the program's title; returns the button pressed.
     int MsgBox(const std::string& text, int flags) {
-        const int r = Env().MsgBox(text, flags, AppTitle);
+        const int r = Desktop().MsgBox(text, flags, AppTitle);
         BoxClosed();
         return r;
     }
     // The box after which the program ends: the end comes the moment the box is answered, also
     // while boxes opened above it (an alarm falling due meanwhile) are still open.
     void FarewellBox(const std::string& text, int flags) {
-        Env().MsgBoxAnsweredAtOnce(text, flags, AppTitle, [this] { EndProgram(); });
+        Desktop().MsgBoxAnsweredAtOnce(text, flags, AppTitle, [this] { EndProgram(); });
         BoxClosed();
     }
 

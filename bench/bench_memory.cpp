@@ -35,14 +35,14 @@ void Settle() {
 }
 
 void Cycle(Program& program) {
-    program.F1().mnuCal_Click();
+    program.ClockWindow().mnuCal_Click();
     Settle();
-    program.F3()->Command4_Click();
+    program.CalendarWindow()->Command4_Click();
     Settle();
     program.CollectUnloaded();
-    program.F1().mnuTimer_Click();
+    program.ClockWindow().mnuTimer_Click();
     Settle();
-    program.F2()->Form_QueryClose();
+    program.AlarmWindow()->Form_QueryClose();
     Settle();
     program.CollectUnloaded();
 }

@@ -18,7 +18,7 @@ struct Running {
     explicit Running(bool digital) {
         env.SetTime(2001, 9, 15, 10, 9, 30);
         program.Start();
-        if (digital) program.F1().mnuDigi_Click();
+        if (digital) program.ClockWindow().mnuDigi_Click();
         env.Step(50);
     }
 };
@@ -26,11 +26,11 @@ struct Running {
 // The face's drawing sequence alone: the analog sweep and hands, or the digital cells and date.
 void BM_TickSequence(benchmark::State& state, bool digital) {
     Running r(digital);
-    Form1& w = r.program.F1();
+    Form1& w = r.program.ClockWindow();
     for (auto _ : state) {
         // Alternate seconds so that the erasing half of the analog sequence runs too.
         r.env.Advance(500);
-        r.program.M().NowSecond = std::int16_t(r.env.Now().second);
+        r.program.State().NowSecond = std::int16_t(r.env.Now().second);
         if (digital)
             w.DigitalTick();
         else
@@ -53,7 +53,7 @@ BENCHMARK(BM_WholeTick)->Arg(1)->Arg(2);
 
 void BM_AlarmCheck(benchmark::State& state) {
     Running r(false);
-    Module1& m = r.program.M();
+    Module1& m = r.program.State();
     // Three armed slots, none due: the check compares all of them every tick.
     for (int n = 1; n <= 3; ++n) {
         m.AL_Flag[n] = 1;

@@ -24,8 +24,8 @@ struct Running {
 
 void BM_CalendarDraw(benchmark::State& state) {
     Running r;
-    r.program.F1().mnuCal_Click();
-    Form3& cal = *r.program.F3();
+    r.program.ClockWindow().mnuCal_Click();
+    Form3& cal = *r.program.CalendarWindow();
     for (auto _ : state) {
         cal.CalEdgeDraw();
         cal.Draw_Cal();
@@ -36,8 +36,8 @@ BENCHMARK(BM_CalendarDraw);
 
 void BM_CalendarPaging(benchmark::State& state) {
     Running r;
-    r.program.F1().mnuCal_Click();
-    Form3& cal = *r.program.F3();
+    r.program.ClockWindow().mnuCal_Click();
+    Form3& cal = *r.program.CalendarWindow();
     bool forward = true;
     for (auto _ : state) {
         // Back and forth, so that every click draws another month.
@@ -54,8 +54,8 @@ BENCHMARK(BM_CalendarPaging);
 // The arm button with every check run and passed but the last: a minute earlier today.
 void BM_ArmClickRefused(benchmark::State& state) {
     Running r;
-    r.program.F1().mnuTimer_Click();
-    Form2& w = *r.program.F2();
+    r.program.ClockWindow().mnuTimer_Click();
+    Form2& w = *r.program.AlarmWindow();
     w.Timer1->Click();
     for (auto _ : state) {
         w.Text1->SetText("2001");
@@ -76,8 +76,8 @@ void BM_ArmClickAccepted(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         r.program.CollectUnloaded();
-        r.program.F1().mnuTimer_Click();
-        Form2& w = *r.program.F2();
+        r.program.ClockWindow().mnuTimer_Click();
+        Form2& w = *r.program.AlarmWindow();
         w.Timer2->Click();
         w.Text5->SetText("59");
         r.env.boxes.clear();

@@ -85,7 +85,7 @@ void Form3::Command1_Click() {
     shell_.MsgBox(message, MB_OK);
     // The boxes go back to the clock's month as it is now, after the box has closed; the month
     // displayed and its drawing stay.
-    const Module1& m = shell_.M();
+    const Module1& m = shell_.State();
     Text1->SetText(std::to_string(m.NowYear));
     Text2->SetText(std::to_string(m.NowMonth));
 }

@@ -4,10 +4,15 @@
 // The calendar window's design, its Load, the drag and the close.
 #include "calendar/Form3.h"
 
+#include "app/WindowDrag.h"
 #include "assets/Pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/WinApi.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 using namespace platform;
 
@@ -24,9 +29,35 @@ FormStyle Form3Style() {
 const FontSpec BoxFont{GothicFace, 11.25, true};
 const FontSpec LabelFont{GothicFace, 12, true};
 
+// The boxes for the year and the month, and the label after each, stand in one row; places in
+// twips on the drawing area.
+std::unique_ptr<TextBox> EntryBox(PictureBox& area, int left, int width) {
+    auto box = std::make_unique<TextBox>(area, TwipsToPixels(left), TwipsToPixels(240), TwipsToPixels(width),
+                                         TwipsToPixels(330));
+    box->SetFont(BoxFont);
+    return box;
+}
+std::unique_ptr<Label> UnitLabel(PictureBox& area, int left, const char* text) {
+    auto label = std::make_unique<Label>(area, TwipsToPixels(left), TwipsToPixels(285), TwipsToPixels(255),
+                                         TwipsToPixels(255), text);
+    label->SetFont(LabelFont);
+    label->SetBackColor(vbWhite);
+    return label;
+}
+
+// A button that shows a picture and no caption, placed in twips on the drawing area.
+std::unique_ptr<CommandButton> PictureButton(PictureBox& area, int left, int top, int width, int height,
+                                             const char* picture, std::function<void()> click) {
+    auto b = std::make_unique<CommandButton>(area, TwipsToPixels(left), TwipsToPixels(top),
+                                             TwipsToPixels(width), TwipsToPixels(height), "");
+    b->SetPicture(picture);
+    b->OnClick = std::move(click);
+    return b;
+}
+
 } // namespace
 
-Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
+Form3::Form3(Shell& shell) : Form(shell.Desktop(), Form3Style()), shell_(shell) {
     SetCaption("カレンダー");
     SetIcon(assets::IconCalendar);
 
@@ -40,37 +71,18 @@ Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     c.SetFont(BoxFont.face, BoxFont.points, BoxFont.bold);
     Picture1->OnMouseMove = [this](int b, double x, double y) { MS_Move(b, x, y); };
 
-    Text1 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(360), TwipsToPixels(240), TwipsToPixels(645),
-                                      TwipsToPixels(330));
-    Text1->SetFont(BoxFont);
-    Label1 = std::make_unique<Label>(*Picture1, TwipsToPixels(1080), TwipsToPixels(285), TwipsToPixels(255),
-                                     TwipsToPixels(255), "年");
-    Label1->SetFont(LabelFont);
-    Label1->SetBackColor(vbWhite);
-    Text2 = std::make_unique<TextBox>(*Picture1, TwipsToPixels(1440), TwipsToPixels(240), TwipsToPixels(450),
-                                      TwipsToPixels(330));
-    Text2->SetFont(BoxFont);
-    Label2 = std::make_unique<Label>(*Picture1, TwipsToPixels(1920), TwipsToPixels(285), TwipsToPixels(255),
-                                     TwipsToPixels(255), "月");
-    Label2->SetFont(LabelFont);
-    Label2->SetBackColor(vbWhite);
+    Text1 = EntryBox(*Picture1, 360, 645);
+    Label1 = UnitLabel(*Picture1, 1080, "年");
+    Text2 = EntryBox(*Picture1, 1440, 450);
+    Label2 = UnitLabel(*Picture1, 1920, "月");
 
-    Command2 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(150),
-                                               TwipsToPixels(240), TwipsToPixels(270), "");
-    Command2->SetPicture(assets::PicturePrev);
-    Command2->OnClick = [this] { Command2_Click(); };
-    Command3 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2520), TwipsToPixels(150),
-                                               TwipsToPixels(240), TwipsToPixels(270), "");
-    Command3->SetPicture(assets::PictureNext);
-    Command3->OnClick = [this] { Command3_Click(); };
-    Command1 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2280), TwipsToPixels(420),
-                                               TwipsToPixels(480), TwipsToPixels(270), "");
-    Command1->SetPicture(assets::PictureGo);
-    Command1->OnClick = [this] { Command1_Click(); };
-    Command4 = std::make_unique<CommandButton>(*Picture1, TwipsToPixels(2880), TwipsToPixels(240),
-                                               TwipsToPixels(210), TwipsToPixels(195), "");
-    Command4->SetPicture(assets::PictureClose);
-    Command4->OnClick = [this] { Command4_Click(); };
+    Command2 =
+        PictureButton(*Picture1, 2280, 150, 240, 270, assets::PicturePrev, [this] { Command2_Click(); });
+    Command3 =
+        PictureButton(*Picture1, 2520, 150, 240, 270, assets::PictureNext, [this] { Command3_Click(); });
+    Command1 = PictureButton(*Picture1, 2280, 420, 480, 270, assets::PictureGo, [this] { Command1_Click(); });
+    Command4 =
+        PictureButton(*Picture1, 2880, 240, 210, 195, assets::PictureClose, [this] { Command4_Click(); });
 
     // What a screen reader says of the boxes and of the picture buttons.
     Label1->SetLabelFor(*Text1);
@@ -85,7 +97,7 @@ Form3::~Form3() = default;
 
 void Form3::Form_Load() {
     // The right edge of the primary screen, wherever that screen lies in the virtual desktop.
-    Platform& env = shell_.Env();
+    Platform& env = Desktop();
     const double screenRight = env.PrimaryScreenTwips().Right();
     SetWidth(230.0 * TwipsPerPixel);
     SetHeight(230.0 * TwipsPerPixel);
@@ -104,7 +116,7 @@ void Form3::Form_Load() {
     Show();
 
     FillMonthDays();
-    const Module1& m = shell_.M();
+    const Module1& m = shell_.State();
     CalYear = m.NowYear;
     CalMonth = m.NowMonth;
     ShowCalInBoxes();
@@ -119,14 +131,7 @@ void Form3::ShowCalInBoxes() {
 }
 
 void Form3::MS_Move(int Button, double X, double Y) {
-    if (Button == vbLeftButton) {
-        SetTop(Top() + (Y - OldMouseY) * 20);
-        Y = OldMouseY;
-        SetLeft(Left() + (X - OldMouseX) * 20);
-        X = OldMouseX;
-    }
-    OldMouseY = Y;
-    OldMouseX = X;
+    DragWindow(*this, OldMouseX, OldMouseY, Button, X, Y);
 }
 
 void Form3::Command4_Click() {

@@ -33,8 +33,8 @@ void Form1::HandLine(int k, double d, Color c) {
 }
 
 void Form1::DrawFirstHands() {
-    HandLine(m_.OldSecond, SecondDiv, vbRed);
-    HandLine(m_.OldMinute, MinuteDiv, AnClock->Surface().ForeColor);
+    HandLine(state_.OldSecond, SecondDiv, vbRed);
+    HandLine(state_.OldMinute, MinuteDiv, AnClock->Surface().ForeColor);
     HandLine(OldHourIdx, HourDiv, AnClock->Surface().ForeColor);
 }
 
@@ -44,27 +44,27 @@ void Form1::AnalogTick() {
     // Within one second, the sweep and the three hands paint what the last tick left: every
     // pixel keeps its colour as long as nothing else drew on the dial since and the same hands
     // in the same colour are asked for. Nothing of them would show, so they are left out.
-    const bool secondChanges = m_.NowSecond != m_.OldSecond;
+    const bool secondChanges = state_.NowSecond != state_.OldSecond;
     if (SkipUnchangedDrawing && !secondChanges &&
-        anLast_.Same(dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore))
+        anLast_.Same(dial.Generation(), state_.NowSecond, state_.NowMinute, HourIdx, fore))
         return;
     for (int k = 0; k <= 59; ++k) {
         HandLine(k, MinuteDiv, vbWhite);
         HandLine(k, HourDiv, vbWhite);
     }
-    HandLine(m_.NowSecond, SecondDiv, vbRed);
-    HandLine(m_.NowMinute, MinuteDiv, fore);
+    HandLine(state_.NowSecond, SecondDiv, vbRed);
+    HandLine(state_.NowMinute, MinuteDiv, fore);
     HandLine(HourIdx, HourDiv, fore);
     if (secondChanges) {
-        HandLine(m_.OldSecond, SecondDiv, vbWhite);
-        m_.OldSecond = m_.NowSecond;
-        HandLine(m_.NowSecond, SecondDiv, vbRed);
-        if (m_.NowSecond == 0 && m_.NowMinute != m_.OldMinute) {
-            HandLine(m_.OldMinute, MinuteDiv, vbWhite);
-            m_.OldMinute = m_.NowMinute;
-            HandLine(m_.NowMinute, MinuteDiv, fore);
+        HandLine(state_.OldSecond, SecondDiv, vbWhite);
+        state_.OldSecond = state_.NowSecond;
+        HandLine(state_.NowSecond, SecondDiv, vbRed);
+        if (state_.NowSecond == 0 && state_.NowMinute != state_.OldMinute) {
+            HandLine(state_.OldMinute, MinuteDiv, vbWhite);
+            state_.OldMinute = state_.NowMinute;
+            HandLine(state_.NowMinute, MinuteDiv, fore);
         }
-        if (m_.NowMinute == 0 && HourIdx != OldHourIdx) {
+        if (state_.NowMinute == 0 && HourIdx != OldHourIdx) {
             HandLine(OldHourIdx, HourDiv, vbWhite);
             OldHourIdx = HourIdx;
             HandLine(HourIdx, HourDiv, fore);
@@ -73,12 +73,12 @@ void Form1::AnalogTick() {
         // the current ones with them (at hh:01:00 the old minute hand lies along the whole new
         // second hand). The three are drawn again in the steady order, so this frame is the one
         // every later tick of the second would draw, and leaving those ticks out loses nothing.
-        HandLine(m_.NowSecond, SecondDiv, vbRed);
-        HandLine(m_.NowMinute, MinuteDiv, fore);
+        HandLine(state_.NowSecond, SecondDiv, vbRed);
+        HandLine(state_.NowMinute, MinuteDiv, fore);
         HandLine(HourIdx, HourDiv, fore);
     }
     // What the dial holds now is what the sweep and the three hands would paint over it again.
-    anLast_ = {dial.Generation(), m_.NowSecond, m_.NowMinute, HourIdx, fore};
+    anLast_ = {dial.Generation(), state_.NowSecond, state_.NowMinute, HourIdx, fore};
 }
 
 void Form1::AnEdgeDraw() {

@@ -36,7 +36,7 @@ void Form1::DigiEdgeDraw() {
 void Form1::DigitalTick() {
     Canvas& c = Surface();
     const Canvas& strip = DigiData->Surface();
-    const int h = m_.NowHour, mi = m_.NowMinute, s = m_.NowSecond;
+    const int h = state_.NowHour, mi = state_.NowMinute, s = state_.NowSecond;
     const int colon = 140, blank = 154;
     // A cell or the date that holds what the last tick put there, with nothing drawn on the
     // face or the strip since, would be painted with the colours it already has: it is left
@@ -59,13 +59,13 @@ void Form1::DigitalTick() {
     cell(SecX + DigiW + DigiGap, SecY, DigiW * (s % 10));
 
     // The date text changes once a day: it is built again only when the date changed.
-    const long dateKey = long(m_.NowYear) * 10000 + m_.NowMonth * 100 + m_.NowDay;
+    const long dateKey = long(state_.NowYear) * 10000 + state_.NowMonth * 100 + state_.NowDay;
     if (!SkipUnchangedDrawing || digiLast_.dateText.empty() || dateKey != digiLast_.dateKey ||
-        m_.NowWeekday != digiLast_.weekday) {
-        digiLast_.dateText = std::to_string(m_.NowYear) + "年" + std::to_string(m_.NowMonth) + "月" +
-                             std::to_string(m_.NowDay) + "日" + "（" + m_.NowWeekday + "）";
+        state_.NowWeekday != digiLast_.weekday) {
+        digiLast_.dateText = std::to_string(state_.NowYear) + "年" + std::to_string(state_.NowMonth) + "月" +
+                             std::to_string(state_.NowDay) + "日" + "（" + state_.NowWeekday + "）";
         digiLast_.dateKey = dateKey;
-        digiLast_.weekday = m_.NowWeekday;
+        digiLast_.weekday = state_.NowWeekday;
     }
     const bool sameDate = untouched && digiLast_.dateText == digiLast_.date;
     if (!sameDate) c.FillBox(DateX, DateY, DateX + DateW, DateY + DateH, vbBlack);

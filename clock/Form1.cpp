@@ -3,6 +3,7 @@
 
 #include "clock/Form1.h"
 
+#include "app/WindowDrag.h"
 #include "assets/Pictures.h"
 #include "platform/Twips.h"
 #include "platform/WinApi.h"
@@ -25,7 +26,7 @@ FormStyle Form1Style() {
 
 } // namespace
 
-Form1::Form1(Shell& shell) : Form(shell.Env(), Form1Style()), shell_(shell), m_(shell.M()) {
+Form1::Form1(Shell& shell) : Form(shell.Desktop(), Form1Style()), shell_(shell), state_(shell.State()) {
     SetCaption(Shell::AppTitle);
     SetIcon(assets::IconClock);
     // Design: black background, black drawing colour, solid black fill.
@@ -33,7 +34,7 @@ Form1::Form1(Shell& shell) : Form(shell.Env(), Form1Style()), shell_(shell), m_(
     Surface().ForeColor = vbBlack;
     Surface().FillSolid = true;
     Surface().FillColor = vbBlack;
-    Timer1 = std::make_unique<Timer>(shell.Env());
+    Timer1 = std::make_unique<Timer>(Desktop());
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     BuildMenu();
 }
@@ -106,7 +107,7 @@ void Form1::Form_Load() {
     DigiRound = 10;
 
     // Pixel scale and a persistent image are how every form of this layer works.
-    Platform& env = shell_.Env();
+    Platform& env = Desktop();
     SetWidth(120.0 * TwipsPerPixel);
     SetHeight(130.0 * TwipsPerPixel);
     // "The screen" is the primary screen, with its place in the virtual desktop.
@@ -137,42 +138,43 @@ void Form1::Form_Load() {
     AnEdgeColor = EdgePalette[6];
 
     for (int i = 1; i <= 4; ++i)
-        m_.AL_Flag[i] = 0;
+        state_.AL_Flag[i] = 0;
 
     Timer1->SetInterval(50);
 
     const LocalTime t = env.Now();
-    m_.OldHour12 = std::int16_t(t.hour);
-    m_.OldMinute = std::int16_t(t.minute);
-    m_.OldSecond = std::int16_t(t.second);
-    m_.OldHour12 = std::int16_t(Reduce12(m_.OldHour12));
-    OldHourIdx = HourIndex(m_.OldHour12, m_.OldMinute);
+    state_.OldHour12 = std::int16_t(t.hour);
+    state_.OldMinute = std::int16_t(t.minute);
+    state_.OldSecond = std::int16_t(t.second);
+    state_.OldHour12 = std::int16_t(Reduce12(state_.OldHour12));
+    OldHourIdx = HourIndex(state_.OldHour12, state_.OldMinute);
     DrawFirstHands();
 
     SetPosition();
 }
 
+// The program's end disables Timer1, so no tick comes after it.
 void Form1::Timer1_Timer() {
-    if (shell_.Ended()) return;
     // One reading of the clock per tick: the time and the date come from the same instant,
     // so a tick at midnight never pairs 23:59 with the next day's date.
-    const LocalTime t = shell_.Env().Now();
-    m_.NowHour = std::int16_t(t.hour);
-    m_.NowMinute = std::int16_t(t.minute);
-    m_.NowSecond = std::int16_t(t.second);
+    const LocalTime t = Desktop().Now();
+    state_.NowHour = std::int16_t(t.hour);
+    state_.NowMinute = std::int16_t(t.minute);
+    state_.NowSecond = std::int16_t(t.second);
     // The caption is set on every tick; its text is built only when the time shown changed.
-    if (!SkipUnchangedDrawing || m_.NowSecond != captionSecondOf_ || m_.NowMinute != captionMinuteOf_ ||
-        m_.NowHour != captionHourOf_) {
-        captionText_ = CaptionOf(m_.NowHour, m_.NowMinute, m_.NowSecond);
-        captionSecondOf_ = m_.NowSecond, captionMinuteOf_ = m_.NowMinute, captionHourOf_ = m_.NowHour;
+    if (!SkipUnchangedDrawing || state_.NowSecond != captionSecondOf_ ||
+        state_.NowMinute != captionMinuteOf_ || state_.NowHour != captionHourOf_) {
+        captionText_ = CaptionOf(state_.NowHour, state_.NowMinute, state_.NowSecond);
+        captionSecondOf_ = state_.NowSecond, captionMinuteOf_ = state_.NowMinute,
+        captionHourOf_ = state_.NowHour;
     }
     SetCaption(captionText_);
-    m_.NowDay = std::int16_t(t.day);
-    m_.NowMonth = std::int16_t(t.month);
-    m_.NowYear = std::int16_t(t.year);
-    m_.NowWeekday = (t.weekday >= 1 && t.weekday <= 7) ? WeekdayKanji[t.weekday] : "";
-    m_.NowHour12 = std::int16_t(Reduce12(m_.NowHour));
-    HourIdx = HourIndex(m_.NowHour12, m_.NowMinute);
+    state_.NowDay = std::int16_t(t.day);
+    state_.NowMonth = std::int16_t(t.month);
+    state_.NowYear = std::int16_t(t.year);
+    state_.NowWeekday = (t.weekday >= 1 && t.weekday <= 7) ? WeekdayKanji[t.weekday] : "";
+    state_.NowHour12 = std::int16_t(Reduce12(state_.NowHour));
+    HourIdx = HourIndex(state_.NowHour12, state_.NowMinute);
     if (DispMode == 1) AnalogTick();
     if (DispMode == 2) DigitalTick();
     Refresh();
@@ -205,7 +207,7 @@ void Form1::ShapeAnalog() {
 
 void Form1::SetPosition() {
     // The top-right corner of the primary screen, which need not start at (0, 0).
-    Platform& env = shell_.Env();
+    Platform& env = Desktop();
     Hide();
     const Platform::TwipsRect screen = env.PrimaryScreenTwips();
     SetTop(screen.top);
@@ -219,14 +221,7 @@ void Form1::MostFront() {
 }
 
 void Form1::MS_Move(int Button, double X, double Y) {
-    if (Button == vbLeftButton) {
-        SetTop(Top() + (Y - OldMouseY) * 20);
-        Y = OldMouseY;
-        SetLeft(Left() + (X - OldMouseX) * 20);
-        X = OldMouseX;
-    }
-    OldMouseY = Y;
-    OldMouseX = X;
+    DragWindow(*this, OldMouseX, OldMouseY, Button, X, Y);
 }
 
 void Form1::Form_MouseDown(int button, double, double) {
@@ -271,7 +266,7 @@ void Form1::Form_QueryClose() {
 
 void Form1::Form_Unload() {
     // A second close request while the farewell box is open asks nothing more.
-    if (unloading_ || shell_.Ended()) return;
+    if (unloading_) return;
     unloading_ = true;
     // Its answer ends the program at once, whatever other boxes are open.
     shell_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);

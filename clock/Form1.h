@@ -127,6 +127,8 @@ class Form1 : public platform::Form {
     int captionSecondOf_ = -1, captionMinuteOf_ = -1, captionHourOf_ = -1;
 
     Shell& shell_;
-    Module1& m_;
+    // The program's shared state: the tick writes the time into it, the faces and the alarm
+    // check read it.
+    Module1& state_;
     bool unloading_ = false;
 };

@@ -3,7 +3,9 @@
 
 #pragma once
 // Top-level windows with persistent backing images. Outer geometry is kept in twips (frame
-// included), drawing in client pixels.
+// included), drawing in client pixels. The members are defined a job a file: Form.cpp (the
+// native window), FormGeometry, FormVisibility, FormPlacement, FormShape, FormCaption and
+// FormRefresh.
 #include "Container.h"
 #include "MouseButtons.h"
 #include "platform/draw/Canvas.h"
@@ -101,7 +103,8 @@ class Form : public Container {
     int ClientWidthPx() const;
     int ClientHeightPx() const;
 
-    Platform& Env() { return env_; }
+    // The platform the window runs on: its clock, screen, message boxes and timers.
+    Platform& Desktop() { return env_; }
 
     // Event handlers.
     virtual void Form_MouseDown(int button, double x, double y) { (void)button, (void)x, (void)y; }
@@ -156,9 +159,6 @@ class Form : public Container {
     std::string caption_;
     bool visible_ = false;
     bool visibilityPending_ = false;
-    // Whether any form of the program has been shown: the first show maps its window before
-    // the window's children (see ShowBeforeChildren).
-    static inline bool firstShown_ = false;
     bool topSet_ = false;
     bool placementWatched_ = false;
     bool topmostSet_ = false;

@@ -54,10 +54,6 @@ class Platform {
     // The primary screen's rectangle in the virtual desktop, in logical pixels: its corner
     // need not be (0, 0) when several monitors make up the desktop.
     virtual ScreenRect PrimaryScreenPx() = 0;
-    int ScreenLeftPx() { return PrimaryScreenPx().left; }
-    int ScreenTopPx() { return PrimaryScreenPx().top; }
-    int ScreenWidthPx() { return PrimaryScreenPx().width; }
-    int ScreenHeightPx() { return PrimaryScreenPx().height; }
     // The same rectangle in twips, as the forms place their windows.
     struct TwipsRect {
         double left, top, width, height;
@@ -104,6 +100,11 @@ class Platform {
     std::vector<Timer*> timers_;
     int boxesOpen_ = 0;
     std::function<void()> answerAction_;
+
+    // Whether a form of this program has been shown: the first show maps its window before
+    // the window's children (see ShowBeforeChildren).
+    friend class Form;
+    bool formShown_ = false;
 };
 
 // Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose

@@ -61,7 +61,7 @@ void PressArm(const Case& c) {
     case Outcome::Refused:
     case Outcome::BadText: {
         // The window stays open with its header and the slot choice as they were.
-        ASSERT_EQ(f.program->F2(), &w);
+        ASSERT_EQ(f.program->AlarmWindow(), &w);
         EXPECT_EQ(w.Label6[0]->Caption(), header);
         EXPECT_EQ(m.AL_Flag[4], c.slot);
         EXPECT_FALSE(f.f1().Visible());
@@ -88,7 +88,7 @@ void PressArm(const Case& c) {
         EXPECT_EQ(m.AL_Day[c.slot], c.stored[2]);
         EXPECT_EQ(m.AL_Hour[c.slot], c.stored[3]);
         EXPECT_EQ(m.AL_Min[c.slot], c.stored[4]);
-        EXPECT_EQ(f.program->F2(), nullptr);
+        EXPECT_EQ(f.program->AlarmWindow(), nullptr);
         EXPECT_TRUE(f.f1().Visible());
         break;
     }

@@ -124,7 +124,7 @@ TEST(AlarmFiring, AFiringClearsTheSlotChoiceInProgress) {
     ASSERT_EQ(f.env.boxes.size(), 2u);
     EXPECT_EQ(f.env.boxes[1].text, "まずタイマー番号を選択してね！");
     EXPECT_EQ(f.m().AL_Flag[2], 0);
-    EXPECT_EQ(f.program->F2(), &w);
+    EXPECT_EQ(f.program->AlarmWindow(), &w);
 }
 
 // The slot accepted is the slot stored: an alarm that fires while the acceptance box is open
@@ -149,7 +149,7 @@ TEST(AlarmFiring, AnAlarmWhileTheAcceptanceBoxIsOpenDoesNotLoseTheAcceptedSlot) 
     EXPECT_EQ(m.AL_Flag[4], 0);
     EXPECT_EQ(m.AL_Hour[2], 12);
     EXPECT_EQ(m.AL_Min[2], 30);
-    EXPECT_EQ(f.program->F2(), nullptr);
+    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
     EXPECT_TRUE(f.f1().Visible());
     f.env.whileOpen = nullptr;
     f.env.SetTime(2001, 9, 15, 12, 29, 59, 900);

@@ -265,7 +265,7 @@ TEST(AlarmWindow, EveryOpeningStartsAfreshInTheEntryView) {
     f.Type({"x", "x", "x", "x", "x"});
     first.Menus->Find("Check")->Click();
     first.Form_QueryClose();
-    EXPECT_EQ(f.program->F2(), nullptr);
+    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
     EXPECT_TRUE(f.f1().Visible());
     LetEventsRun(); // the closed window is destroyed
 
@@ -316,7 +316,7 @@ TEST(AlarmWindow, ClosingBringsTheClockBackOnTopAtItsPlace) {
             f.Arm();
             break;
         }
-        EXPECT_EQ(f.program->F2(), nullptr);
+        EXPECT_EQ(f.program->AlarmWindow(), nullptr);
         EXPECT_TRUE(clock.Visible());
         EXPECT_TRUE(clock.Topmost());
         EXPECT_DOUBLE_EQ(clock.Left(), 15.0 * std::lround(left / 15));

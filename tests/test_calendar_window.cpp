@@ -316,7 +316,7 @@ TEST(CalendarWindow, ClosingBringsTheClockBackWhereItWas) {
         clock.MS_Move(vbLeftButton, -100, 80);
         const double left = clock.Left(), top = clock.Top();
         clock.mnuCal_Click();
-        Form3& w = *c.f.program->F3();
+        Form3& w = *c.f.program->CalendarWindow();
         w.Command2->Click();
         if (how == Button) {
             w.Command4->Click();
@@ -324,7 +324,7 @@ TEST(CalendarWindow, ClosingBringsTheClockBackWhereItWas) {
             QCloseEvent e;
             QApplication::sendEvent(w.NativeWindow(), &e);
         }
-        EXPECT_EQ(c.f.program->F3(), nullptr) << how;
+        EXPECT_EQ(c.f.program->CalendarWindow(), nullptr) << how;
         EXPECT_TRUE(clock.Visible()) << how;
         EXPECT_TRUE(clock.Topmost()) << how;
         EXPECT_DOUBLE_EQ(clock.Left(), left) << how;
@@ -336,7 +336,7 @@ TEST(CalendarWindow, ClosingBringsTheClockBackWhereItWas) {
         // Opening again starts afresh at the clock's month.
         c.f.Tick();
         clock.mnuCal_Click();
-        Form3& again = *c.f.program->F3();
+        Form3& again = *c.f.program->CalendarWindow();
         EXPECT_EQ(again.CalYear, 2001) << how;
         EXPECT_EQ(again.CalMonth, 9) << how;
         EXPECT_EQ(again.Text2->Text(), "9") << how;

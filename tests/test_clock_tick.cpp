@@ -92,10 +92,10 @@ TEST(Tick, ReadsTheClockOnceSoMidnightNeverPairsTheOldTimeWithTheNewDate) {
     const int before = env.readings;
     env.Tick();
     EXPECT_EQ(env.readings - before, 1);
-    EXPECT_EQ(p.F1().Caption(), "23:59:59");
-    EXPECT_EQ(p.M().NowDay, 31);
-    EXPECT_EQ(p.M().NowMonth, 12);
-    EXPECT_EQ(p.M().NowYear, 2026);
+    EXPECT_EQ(p.ClockWindow().Caption(), "23:59:59");
+    EXPECT_EQ(p.State().NowDay, 31);
+    EXPECT_EQ(p.State().NowMonth, 12);
+    EXPECT_EQ(p.State().NowYear, 2026);
 }
 
 TEST(Startup, RecordsTheStartTimeAsTheHandsLastDrawn) {

@@ -264,7 +264,7 @@ TEST_F(Started, OpeningTheOtherWindowsHidesTheClockAndClosingBringsItBackOnTop) 
     const double left = w.Left(), top = w.Top();
     w.mnuMenu->Root().Find("mnuCal")->Click();
     EXPECT_FALSE(w.Visible());
-    ASSERT_NE(f.program->F3(), nullptr);
+    ASSERT_NE(f.program->CalendarWindow(), nullptr);
     f.RunFor(500); // the clock ticks on while hidden
     EXPECT_EQ(w.Caption(), "10:09:30");
     f.program->UnloadForm3();
@@ -277,7 +277,7 @@ TEST_F(Started, OpeningTheOtherWindowsHidesTheClockAndClosingBringsItBackOnTop) 
     EXPECT_EQ(std::lround(w.Top() / 15), std::lround(top / 15));
     w.mnuMenu->Root().Find("mnuTimer")->Click();
     EXPECT_FALSE(w.Visible());
-    EXPECT_NE(f.program->F2(), nullptr);
+    EXPECT_NE(f.program->AlarmWindow(), nullptr);
 }
 
 TEST_F(Started, EndShowsTheFarewellAndStopsEverything) {

@@ -54,7 +54,7 @@ class Rig {
   public:
     virtual ~Rig() = default;
     virtual const char* Name() const = 0;
-    virtual Platform& Env() = 0;
+    virtual Platform& Desktop() = 0;
     // Lets at least n ticks happen, outside any box the scenario opens itself.
     virtual void RunTicks(int n) = 0;
     // Lets the window system's queued work run (visibility, deferred commands).
@@ -67,10 +67,10 @@ class Rig {
 
     void Start(int y, int mo, int d, int h, int mi, int s) {
         SetClock(y, mo, d, h, mi, s);
-        program = std::make_unique<Program>(Env());
+        program = std::make_unique<Program>(Desktop());
         program->Start();
     }
-    Form1& F1() { return program->F1(); }
+    Form1& ClockWindow() { return program->ClockWindow(); }
     int Ticks() const { return ticks_; }
 
     Policy policy;
@@ -81,7 +81,7 @@ class Rig {
   protected:
     virtual void SetClock(int y, int mo, int d, int h, int mi, int s) = 0;
     void Record(const std::string& text, int depth) {
-        opened.push_back(std::to_string(depth) + " " + (program ? F1().Caption() : "") + " " + text);
+        opened.push_back(std::to_string(depth) + " " + (program ? ClockWindow().Caption() : "") + " " + text);
     }
     Decision Decide(const OpenBox& b) {
         if (Ended()) return {Decision::Close, {}};
@@ -99,7 +99,7 @@ class TestRig : public Rig {
     }
     ~TestRig() override { program.reset(); }
     const char* Name() const override { return "test platform"; }
-    Platform& Env() override { return env_; }
+    Platform& Desktop() override { return env_; }
     void RunTicks(int n) override {
         for (int i = 0; i < n; ++i)
             Step();
@@ -164,7 +164,7 @@ class QtRig : public Rig {
         program.reset();
     }
     const char* Name() const override { return "Qt platform"; }
-    Platform& Env() override { return env_; }
+    Platform& Desktop() override { return env_; }
     void RunTicks(int n) override {
         const int target = ticks_ + n;
         QElapsedTimer t;
@@ -303,9 +303,9 @@ TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
         SCOPED_TRACE(rig->Name());
         rig->Start(2001, 9, 15, 12, 4, 50);
         rig->RunTicks(2);
-        Arm(rig->program->M(), 1, 12, 5);
-        rig->F1().mnuMenu->Root().Find("mnuCal")->Click();
-        Form3* cal = rig->program->F3();
+        Arm(rig->program->State(), 1, 12, 5);
+        rig->ClockWindow().mnuMenu->Root().Find("mnuCal")->Click();
+        Form3* cal = rig->program->CalendarWindow();
         ASSERT_NE(cal, nullptr);
         cal->Text1->SetText("");
         int ticksInCalendarBox = 0;
@@ -318,7 +318,7 @@ TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
         cal->Command1->Click();
         rig->policy = nullptr;
         rig->RunTicks(5);
-        seen.push_back({rig->opened, ticksInCalendarBox >= 20, rig->program->M().AL_Flag[1]});
+        seen.push_back({rig->opened, ticksInCalendarBox >= 20, rig->program->State().AL_Flag[1]});
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].opened,
@@ -336,7 +336,7 @@ TEST(PlatformContract, AlarmBoxesOpenedByTicksStack) {
     for (auto& rig : BothRigs()) {
         SCOPED_TRACE(rig->Name());
         rig->Start(2001, 9, 15, 12, 4, 55);
-        Module1& m = rig->program->M();
+        Module1& m = rig->program->State();
         Arm(m, 1, 12, 5);
         Arm(m, 2, 12, 5);
         Arm(m, 3, 12, 6);
@@ -371,7 +371,7 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
     for (auto& rig : BothRigs()) {
         SCOPED_TRACE(rig->Name());
         rig->Start(2001, 9, 15, 12, 4, 55);
-        Module1& m = rig->program->M();
+        Module1& m = rig->program->State();
         Arm(m, 1, 12, 5);
         Arm(m, 2, 12, 5);
         Arm(m, 3, 12, 6);
@@ -381,7 +381,7 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
             if (b.text == Farewell) return {b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}};
             if (b.depth == 3 && b.ticksSinceOpen >= 5 && !chosen) {
                 chosen = true;
-                return {Decision::Act, [r] { r->F1().mnuEnd_Click(); }};
+                return {Decision::Act, [r] { r->ClockWindow().mnuEnd_Click(); }};
             }
             return {};
         };
@@ -391,7 +391,7 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
         rig->Settle();
         rig->RunTicks(0);
         seen.push_back({rig->opened, rig->Ended(), rig->EndCode(), rig->Ticks() == ticksAtEnd});
-        EXPECT_FALSE(rig->F1().Timer1->Enabled());
+        EXPECT_FALSE(rig->ClockWindow().Timer1->Enabled());
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
@@ -430,7 +430,7 @@ TEST(PlatformContract, HideAndShowWithinOneHandler) {
         SCOPED_TRACE(rig->Name());
         rig->Start(2001, 9, 15, 12, 4, 55);
         rig->RunTicks(2);
-        Form1& w = rig->F1();
+        Form1& w = rig->ClockWindow();
         w.SetLeft(6000);
         w.SetTop(4500);
         rig->Settle();
@@ -464,7 +464,7 @@ TEST(PlatformContract, AMenuOpenWhileTicksRun) {
         SCOPED_TRACE(rig->Name());
         rig->Start(2001, 9, 15, 12, 4, 55);
         rig->RunTicks(1);
-        Form1& w = rig->F1();
+        Form1& w = rig->ClockWindow();
         w.Form_MouseDown(vbRightButton, 40, 40);
         const std::string before = w.Caption();
         rig->RunTicks(10);
@@ -496,35 +496,36 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
     const Case cases[] = {
         {"the calendar under its empty-year box",
          [](Rig& r) -> platform::Form* {
-             r.F1().mnuCal_Click();
-             r.program->F3()->Text1->SetText("");
-             return r.program->F3();
+             r.ClockWindow().mnuCal_Click();
+             r.program->CalendarWindow()->Text1->SetText("");
+             return r.program->CalendarWindow();
          },
-         [](Rig& r) { r.program->F3()->Command1->Click(); }, "値を入力してね♪", true},
+         [](Rig& r) { r.program->CalendarWindow()->Command1->Click(); }, "値を入力してね♪", true},
         {"the alarm window under its error box",
          [](Rig& r) -> platform::Form* {
-             r.F1().mnuTimer_Click();
-             r.program->F2()->Menus->Find("Timer1")->Click();
-             r.program->F2()->Text1->SetText("abc");
-             return r.program->F2();
+             r.ClockWindow().mnuTimer_Click();
+             r.program->AlarmWindow()->Menus->Find("Timer1")->Click();
+             r.program->AlarmWindow()->Text1->SetText("abc");
+             return r.program->AlarmWindow();
          },
-         [](Rig& r) { r.program->F2()->Command1->Click(); }, "不正な文字が入力されています", true},
+         [](Rig& r) { r.program->AlarmWindow()->Command1->Click(); }, "不正な文字が入力されています", true},
         {"the alarm window under its re-set question",
          [](Rig& r) -> platform::Form* {
-             Arm(r.program->M(), 1, 13, 0);
-             r.F1().mnuTimer_Click();
-             return r.program->F2();
+             Arm(r.program->State(), 1, 13, 0);
+             r.ClockWindow().mnuTimer_Click();
+             return r.program->AlarmWindow();
          },
-         [](Rig& r) { r.program->F2()->Menus->Find("Timer1")->Click(); },
+         [](Rig& r) { r.program->AlarmWindow()->Menus->Find("Timer1")->Click(); },
          "タイマーはセットされています\r\nセットし直しますか？", true},
         {"the alarm window under its confirmation",
          [](Rig& r) -> platform::Form* {
-             r.F1().mnuTimer_Click();
-             r.program->F2()->Menus->Find("Timer2")->Click();
-             r.program->F2()->Text4->SetText("13"); // later: it does not fire meanwhile
-             return r.program->F2();
+             r.ClockWindow().mnuTimer_Click();
+             r.program->AlarmWindow()->Menus->Find("Timer2")->Click();
+             r.program->AlarmWindow()->Text4->SetText("13"); // later: it does not fire meanwhile
+             return r.program->AlarmWindow();
          },
-         [](Rig& r) { r.program->F2()->Command1->Click(); }, "Timer 2\r\n受け付けました（＾＾）", false},
+         [](Rig& r) { r.program->AlarmWindow()->Command1->Click(); }, "Timer 2\r\n受け付けました（＾＾）",
+         false},
     };
     for (const bool unloadedInside : {false, true}) {
         for (const Case& c : cases) {
@@ -581,7 +582,7 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                 // The depth and text of each box (the Qt platform's settling lets ticks pass).
                 for (const std::string& o : rig->opened)
                     s.opened.push_back(o.substr(0, 2) + o.substr(o.find(' ', 2) + 1));
-                s.openAfter = rig->program->F3() == w || rig->program->F2() == w;
+                s.openAfter = rig->program->CalendarWindow() == w || rig->program->AlarmWindow() == w;
                 if (s.openAfter) {
                     s.activeAfter = QApplication::activeWindow() == native;
                     s.focusKept = native->focusWidget() == focusBefore;
@@ -592,9 +593,9 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                 if (s.openAfter) {
                     EXPECT_TRUE(platform::WindowSystemClose(native));
                     rig->Settle();
-                    EXPECT_EQ(rig->program->F2(), nullptr);
-                    EXPECT_EQ(rig->program->F3(), nullptr);
-                    EXPECT_TRUE(rig->F1().Visible());
+                    EXPECT_EQ(rig->program->AlarmWindow(), nullptr);
+                    EXPECT_EQ(rig->program->CalendarWindow(), nullptr);
+                    EXPECT_TRUE(rig->ClockWindow().Visible());
                 }
             }
             ASSERT_EQ(seen.size(), 2u);
@@ -631,15 +632,15 @@ QMessageBox* BoxWithText(const std::string& text) {
 TEST(PlatformContract, TheFarewellBoxClosedFromUnderAnotherBoxEndsAtOnce) {
     QtRig rig;
     rig.Start(2001, 9, 15, 12, 4, 58);
-    Arm(rig.program->M(), 1, 12, 5);
-    Arm(rig.program->M(), 2, 12, 6);
+    Arm(rig.program->State(), 1, 12, 5);
+    Arm(rig.program->State(), 2, 12, 6);
     bool mainClosed = false, lowestRefused = false, farewellClosed = false;
     int ticksAtClose = -1;
     rig.policy = [&](const OpenBox& b) -> Decision {
         if (b.depth == 1 && b.ticksSinceOpen >= 1 && !mainClosed)
             return {Decision::Act, [&] {
                         mainClosed = true;
-                        EXPECT_TRUE(WindowSystemClose(rig.F1().NativeWindow()));
+                        EXPECT_TRUE(WindowSystemClose(rig.ClockWindow().NativeWindow()));
                     }};
         if (b.depth == 3 && b.ticksSinceOpen >= 2 && ticksAtClose < 0)
             return {Decision::Act, [&] {

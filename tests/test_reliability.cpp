@@ -74,7 +74,7 @@ void ArmThroughWindow(AlarmFixture& f, int slot, const Civil& t,
     f.Arm();
     ASSERT_FALSE(f.env.boxes.empty());
     EXPECT_EQ(f.env.boxes.back().text, "Timer " + std::to_string(slot) + "\r\n受け付けました（＾＾）");
-    EXPECT_EQ(f.program->F2(), nullptr);
+    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
     EXPECT_TRUE(f.f1().Visible());
 }
 

@@ -42,9 +42,9 @@ TEST(ScreenPlace, CornerCentreAndRightEdgeAreThePrimaryScreens) {
 
         // The calendar opened from the corner stands against that screen's right edge.
         clock.mnuCal_Click();
-        ASSERT_NE(f.program->F3(), nullptr);
-        EXPECT_DOUBLE_EQ(f.program->F3()->Left(), l + w - 3450);
-        f.program->F3()->Command4->Click();
+        ASSERT_NE(f.program->CalendarWindow(), nullptr);
+        EXPECT_DOUBLE_EQ(f.program->CalendarWindow()->Left(), l + w - 3450);
+        f.program->CalendarWindow()->Command4->Click();
 
         // Dragged well inside the screen, the calendar lines up with the clock instead.
         clock.MS_Move(0, 50, 50);
@@ -52,8 +52,8 @@ TEST(ScreenPlace, CornerCentreAndRightEdgeAreThePrimaryScreens) {
         const double draggedLeft = clock.Left();
         ASSERT_DOUBLE_EQ(draggedLeft, l + w - 1800 - 6000);
         clock.mnuCal_Click();
-        EXPECT_DOUBLE_EQ(f.program->F3()->Left(), draggedLeft);
-        f.program->F3()->Command4->Click();
+        EXPECT_DOUBLE_EQ(f.program->CalendarWindow()->Left(), draggedLeft);
+        f.program->CalendarWindow()->Command4->Click();
 
         // セットポジション puts it back in the corner.
         clock.mnuSetPos_Click();
@@ -73,7 +73,7 @@ TEST(ScreenPlace, TheCalendarsTopIsLeftToTheWindowSystem) {
     AlarmFixture f;
     f.StartTicking(2001, 9, 15, 12, 0, 0);
     f.f1().mnuCal_Click();
-    Form3& cal = *f.program->F3();
+    Form3& cal = *f.program->CalendarWindow();
     EXPECT_FALSE(cal.TopChosen());
     EXPECT_FALSE(cal.NativeWindow()->testAttribute(Qt::WA_Moved));
     EXPECT_DOUBLE_EQ(cal.Width(), 3450);

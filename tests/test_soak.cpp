@@ -31,12 +31,12 @@ struct Soak : ::testing::Test {
         f.Tick();
         w.mnuCal_Click();
         f.Tick();
-        ASSERT_NE(f.program->F3(), nullptr);
-        f.program->F3()->Form_QueryClose();
+        ASSERT_NE(f.program->CalendarWindow(), nullptr);
+        f.program->CalendarWindow()->Form_QueryClose();
         w.mnuTimer_Click();
         f.Tick();
-        ASSERT_NE(f.program->F2(), nullptr);
-        f.program->F2()->Form_QueryClose();
+        ASSERT_NE(f.program->AlarmWindow(), nullptr);
+        f.program->AlarmWindow()->Form_QueryClose();
         QCoreApplication::processEvents();
     }
 };
@@ -57,8 +57,8 @@ TEST_F(Soak, AThousandRoundsLeaveNothingBehind) {
     // quarter of a kilobyte a round, far less than one lost window, would show as 256 KB here.
     EXPECT_LT(heapAfter, heapBefore + 256 * 1024) << "heap grew from " << heapBefore << " to " << heapAfter;
     EXPECT_TRUE(f.f1().Visible());
-    EXPECT_EQ(f.program->F2(), nullptr);
-    EXPECT_EQ(f.program->F3(), nullptr);
+    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
+    EXPECT_EQ(f.program->CalendarWindow(), nullptr);
 }
 
 } // namespace

@@ -23,8 +23,8 @@ namespace {
 
 // Everything a user or the next tick could see of a program.
 std::string StateOf(Program& p) {
-    Form1& w = p.F1();
-    const Module1& m = p.M();
+    Form1& w = p.ClockWindow();
+    const Module1& m = p.State();
     std::ostringstream s;
     auto canvas = [&s](const char* name, const Canvas& c) {
         s << name << " fore " << c.ForeColor << " fill " << c.FillColor << " solid " << c.FillSolid << " at "
@@ -43,8 +43,8 @@ std::string StateOf(Program& p) {
 // Images are read through const references: asking for a writable image counts as drawing
 // and would switch the leaving-out off.
 bool SameImages(Program& a, Program& b) {
-    const Form1& x = a.F1();
-    const Form1& y = b.F1();
+    const Form1& x = a.ClockWindow();
+    const Form1& y = b.ClockWindow();
     const Canvas& xs = x.Surface();
     const Canvas& ys = y.Surface();
     const Canvas& xd = x.AnClock->Surface();

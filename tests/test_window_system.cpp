@@ -195,9 +195,9 @@ TEST_F(WindowSystem, OwnMovesReadBackAsSetAndAForeignMoveIsAdopted) {
     MoveNatively(w, 300, 300);
     w.mnuCal_Click();
     QCoreApplication::processEvents();
-    ASSERT_NE(f.program->F3(), nullptr);
-    EXPECT_DOUBLE_EQ(f.program->F3()->Left(), 300 * 15);
-    f.program->F3()->Command4_Click();
+    ASSERT_NE(f.program->CalendarWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(f.program->CalendarWindow()->Left(), 300 * 15);
+    f.program->CalendarWindow()->Command4_Click();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(w.Left(), 300 * 15);
     EXPECT_DOUBLE_EQ(w.Top(), 300 * 15);
@@ -206,12 +206,12 @@ TEST_F(WindowSystem, OwnMovesReadBackAsSetAndAForeignMoveIsAdopted) {
 TEST_F(WindowSystem, MinimisingTheAlarmWindowClosesItAndTheClockComesBack) {
     f.f1().mnuTimer_Click();
     QCoreApplication::processEvents();
-    ASSERT_NE(f.program->F2(), nullptr);
+    ASSERT_NE(f.program->AlarmWindow(), nullptr);
     ASSERT_FALSE(f.f1().Visible());
-    f.program->F2()->NativeWindow()->setWindowState(Qt::WindowMinimized);
+    f.program->AlarmWindow()->NativeWindow()->setWindowState(Qt::WindowMinimized);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(f.program->F2(), nullptr);
+    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
     EXPECT_TRUE(f.f1().Visible());
     EXPECT_TRUE(f.f1().NativeWindow()->isVisible());
 }
@@ -226,13 +226,13 @@ TEST_F(WindowSystem, AMinimisedClockOrCalendarComesBack) {
 
     w.mnuCal_Click();
     QCoreApplication::processEvents();
-    ASSERT_NE(f.program->F3(), nullptr);
-    QWidget* cal = f.program->F3()->NativeWindow();
+    ASSERT_NE(f.program->CalendarWindow(), nullptr);
+    QWidget* cal = f.program->CalendarWindow()->NativeWindow();
     cal->setWindowState(Qt::WindowMinimized);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(cal->windowState() & Qt::WindowMinimized);
-    EXPECT_NE(f.program->F3(), nullptr);
+    EXPECT_NE(f.program->CalendarWindow(), nullptr);
 }
 
 // Records, for each widget's show event, whether the top-level window was already shown on the
@@ -288,6 +288,33 @@ TEST(ShowOrder, TheWindowIsShownBeforeTheChildrenThatWereToShowWithIt) {
             // The toolkit's own order, which the holding back is for: the children first.
             EXPECT_EQ(log.shows.back().first, &top);
             EXPECT_EQ(childrenAfterTheWindow, 0);
+        }
+    }
+}
+
+// The first window a program shows goes to the window system before its children, in every
+// program: two programs run one after the other in one process (as tests do) each hold their
+// first window's children back, and neither takes the other's first show.
+TEST(ShowOrder, EveryProgramShowsItsFirstWindowBeforeItsChildren) {
+    for (const char* which : {"the first program", "a second program in the same process"}) {
+        SCOPED_TRACE(which);
+        ClockFixture f;
+        f.StartAt(2001, 9, 15, 10, 9, 30);
+        // The clock's show is queued until the start has returned.
+        QWidget* top = f.program->ClockWindow().NativeWindow();
+        ASSERT_FALSE(top->isVisible());
+        ShowLog log(top);
+        top->installEventFilter(&log);
+        for (QWidget* child : top->findChildren<QWidget*>())
+            if (child->isVisibleTo(top)) child->installEventFilter(&log);
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(top->isVisible());
+        ASSERT_GT(log.shows.size(), 1u); // the window and its client area at least
+        EXPECT_EQ(log.shows.front().first, top);
+        for (const auto& [w, windowShown] : log.shows) {
+            if (w == top) continue;
+            EXPECT_TRUE(windowShown) << w->metaObject()->className() << " shown before its window";
         }
     }
 }

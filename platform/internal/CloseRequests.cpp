@@ -102,7 +102,7 @@ class WindowSystemFilter : public QAbstractNativeEventFilter {
 bool WindowSystemClose(QWidget* window) {
     if (!window || !window->isWindow()) return false;
     if (auto* top = dynamic_cast<TopWindow*>(window)) {
-        if (top->OwnerForm().Env().BoxesOpen() > 0 && !top->property(MainMark).toBool()) return false;
+        if (top->OwnerForm().Desktop().BoxesOpen() > 0 && !top->property(MainMark).toBool()) return false;
         CloseLater(window);
         return true;
     }

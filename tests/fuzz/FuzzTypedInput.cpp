@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Program p(env);
     p.Start();
     env.Tick();
-    Module1& m = p.M();
+    Module1& m = p.State();
     // Slots already armed for minutes soon after the start, so that some fire meanwhile.
     for (int n = 1; n <= 3; ++n) {
         if (!(armedMask & (1u << n))) continue;
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> texts = in.Texts(7);
 
     // The alarm window.
-    p.F1().mnuTimer_Click();
-    Form2* f2 = p.F2();
+    p.ClockWindow().mnuTimer_Click();
+    Form2* f2 = p.AlarmWindow();
     Check(f2 != nullptr, "the alarm window opens");
     if (slotChoice == 1) f2->Timer1->Click();
     if (slotChoice == 2) f2->Timer2->Click();
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 1; n <= 3; ++n)
         before[n] = SlotOf(m, n);
     const std::size_t boxesBefore = env.boxes.size();
-    f2 = p.F2();
+    f2 = p.AlarmWindow();
     if (f2) {
         platform::TextBox* boxes[5] = {f2->Text1.get(), f2->Text2.get(), f2->Text3.get(), f2->Text4.get(),
                                        f2->Text5.get()};
@@ -174,18 +174,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.CollectUnloaded();
 
     // The calendar.
-    p.F1().mnuCal_Click();
-    Form3* f3 = p.F3();
+    p.ClockWindow().mnuCal_Click();
+    Form3* f3 = p.CalendarWindow();
     Check(f3 != nullptr, "the calendar opens");
     f3->Text1->SetText(texts[5]);
     f3->Text2->SetText(texts[6]);
     f3->Command1_Click();
     for (int k = 0; k < 4; ++k) {
-        if (!p.F3()) break;
-        if ((paging >> (2 * k)) & 1) p.F3()->Command2_Click();
-        if ((paging >> (2 * k + 1)) & 1) p.F3()->Command3_Click();
+        if (!p.CalendarWindow()) break;
+        if ((paging >> (2 * k)) & 1) p.CalendarWindow()->Command2_Click();
+        if ((paging >> (2 * k + 1)) & 1) p.CalendarWindow()->Command3_Click();
     }
-    if ((f3 = p.F3())) {
+    if ((f3 = p.CalendarWindow())) {
         // A clock set past 2100 opens the calendar at its own year; nothing else leaves the range.
         Check(f3->CalYear >= 1900 && f3->CalYear <= std::max(2100, year), "the shown year stays in range");
         Check(f3->CalMonth >= 1 && f3->CalMonth <= 12, "the shown month stays 1 to 12");

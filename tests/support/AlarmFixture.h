@@ -25,8 +25,8 @@ struct AlarmFixture : ClockFixture {
     }
     // The open settings window; a test that expects one where none is open fails here.
     Form2& f2() {
-        if (!program->F2()) throw std::logic_error("the alarm settings window is not open");
-        return *program->F2();
+        if (!program->AlarmWindow()) throw std::logic_error("the alarm settings window is not open");
+        return *program->AlarmWindow();
     }
     void Choose(int slot) { f2().Menus->Find("Timer" + std::to_string(slot))->Click(); }
     void Type(const std::array<std::string, 5>& texts) {

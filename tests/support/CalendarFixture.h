@@ -31,9 +31,9 @@ struct CalendarFixture {
         f.StartAt(y, mo, d, 12, 0, 0);
         f.Tick();
         f.f1().mnuCal_Click();
-        return *f.program->F3();
+        return *f.program->CalendarWindow();
     }
-    Form3& f3() { return *f.program->F3(); }
+    Form3& f3() { return *f.program->CalendarWindow(); }
     const Canvas& picture() { return f3().Picture1->Surface(); }
 
     // Types a year and a month and presses the GO button.

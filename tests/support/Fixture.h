@@ -21,8 +21,8 @@ struct ClockFixture {
         program = std::make_unique<Program>(env);
         program->Start();
     }
-    Form1& f1() { return program->F1(); }
-    Module1& m() { return program->M(); }
+    Form1& f1() { return program->ClockWindow(); }
+    Module1& m() { return program->State(); }
     // One tick 50 ms later.
     void Tick() { env.Step(50); }
     // Ticks every 50 ms for the given number of milliseconds.

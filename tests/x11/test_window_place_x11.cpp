@@ -92,8 +92,8 @@ TEST_F(OnX, AMoveRefusedAtTheScreensEdgeLeavesLeftAtTheRealPlace) {
     clock.mnuSetPos_Click();
     clock.mnuCal_Click();
     Run(800);
-    ASSERT_NE(f.program->F3(), nullptr);
-    Form3& cal = *f.program->F3();
+    ASSERT_NE(f.program->CalendarWindow(), nullptr);
+    Form3& cal = *f.program->CalendarWindow();
     int cx = 0, cy = 0;
     ASSERT_TRUE(wm->Place(Win(cal), cx, cy));
     ASSERT_EQ(cx, ScreenW - 230);
@@ -142,10 +142,10 @@ TEST_F(OnX, APlaceTheManagerIgnoredIsAskedForAgain) {
     ExpectAt(clock, ScreenW - 520, 8, "dragged near the top");
     f.Open();
     Run(300);
-    ASSERT_NE(f.program->F2(), nullptr);
-    f.program->F2()->Form_QueryClose();
+    ASSERT_NE(f.program->AlarmWindow(), nullptr);
+    f.program->AlarmWindow()->Form_QueryClose();
     Run(800);
-    ASSERT_EQ(f.program->F2(), nullptr);
+    ASSERT_EQ(f.program->AlarmWindow(), nullptr);
     ExpectAt(clock, ScreenW - 520, 8, "back after the alarm window");
 }
 

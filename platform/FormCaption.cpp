@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
+// What a form's window is called: its caption (the window system's title and a screen
+// reader's name), its icon and its description for a screen reader.
+#include "Form.h"
+
+#include "internal/FormNative.h"
+#include "internal/PngFile.h"
+#include "internal/TopWindow.h"
+#include "internal/WindowManagerHints.h"
+
+#include <QIcon>
+#include <QString>
+
+namespace platform {
+
+void Form::SetCaption(const std::string& text) {
+    if (text == caption_) return;
+    caption_ = text;
+    // The toolkit's title is what the accessibility bus reads, and a title the window system
+    // is told directly never reaches it.
+    native_->window->setAccessibleName(QString::fromStdString(text));
+    if (SetTitleDirectly(native_->window.get(), text)) return;
+    native_->window->setWindowTitle(QString::fromStdString(text));
+}
+
+void Form::SetAccessibleDescription(const std::string& text) {
+    native_->window->setAccessibleDescription(QString::fromStdString(text));
+}
+
+void Form::SetIcon(const std::string& resource) {
+    native_->window->setWindowIcon(SharedIcon(resource));
+}
+
+} // namespace platform
