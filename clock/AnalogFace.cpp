@@ -89,14 +89,15 @@ void Form1::AnEdgeDraw() {
     Refresh();
 }
 
+platform::Color Form1::NextEdgeColor(Color c, int count) const {
+    for (int k = 1; k <= count; ++k)
+        if (c == EdgePalette[k]) return EdgePalette[k == count ? 1 : k + 1];
+    return c;
+}
+
 void Form1::AnClock_DblClick() {
     if (DispMode != 1) return;
-    for (int k = 1; k <= 6; ++k) {
-        if (AnEdgeColor == EdgePalette[k]) {
-            AnEdgeColor = EdgePalette[k == 6 ? 1 : k + 1];
-            break;
-        }
-    }
+    AnEdgeColor = NextEdgeColor(AnEdgeColor, 6);
     AnEdgeDraw();
 }
 

@@ -39,10 +39,10 @@ void Form1::DigitalTick() {
     const int h = state_.NowHour, mi = state_.NowMinute, s = state_.NowSecond;
     const int colon = 140, blank = 154;
     // A cell or the date that holds what the last tick put there, with nothing drawn on the
-    // face or the strip since, would be painted with the colours it already has: it is left
-    // out. The cells and the band do not overlap, so the rest keep their order and effect.
-    const bool untouched = SkipUnchangedDrawing && c.Generation() == digiLast_.generation &&
-                           strip.Generation() == digiLast_.stripGeneration;
+    // face since, would be painted with the colours it already has: it is left out. (The strip
+    // is never drawn on after Load.) The cells and the band do not overlap, so the rest keep
+    // their order and effect.
+    const bool untouched = SkipUnchangedDrawing && c.Generation() == digiLast_.generation;
     int n = 0;
     auto cell = [&](int x, int y, int sx) {
         if (!(untouched && digiLast_.cellSource[n] == sx))
@@ -82,16 +82,10 @@ void Form1::DigitalTick() {
         digiLast_.dateEndY = c.CurrentY;
     }
     digiLast_.generation = c.Generation();
-    digiLast_.stripGeneration = strip.Generation();
 }
 
 void Form1::Form_DblClick() {
     if (DispMode != 2) return;
-    for (int k = 1; k <= 5; ++k) {
-        if (DigiEdgeColor == EdgePalette[k]) {
-            DigiEdgeColor = EdgePalette[k == 5 ? 1 : k + 1];
-            break;
-        }
-    }
+    DigiEdgeColor = NextEdgeColor(DigiEdgeColor, 5);
     DigiEdgeDraw();
 }

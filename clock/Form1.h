@@ -112,7 +112,7 @@ class Form1 : public platform::Form {
         }
     };
     struct DigitalDrawn {
-        unsigned long long generation = ~0ULL, stripGeneration = ~0ULL;
+        unsigned long long generation = ~0ULL;
         int cellSource[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         std::string date;     // the date as last printed
         std::string dateText; // the date of the current tick
@@ -122,6 +122,9 @@ class Form1 : public platform::Form {
     };
     AnalogDrawn anLast_;
     DigitalDrawn digiLast_;
+    // The edge colour that follows c on a double-click: the next of palette entries 1..count,
+    // the first after the last; a colour not among them stays.
+    platform::Color NextEdgeColor(platform::Color c, int count) const;
     // The caption's text, built once per new second.
     std::string captionText_;
     int captionSecondOf_ = -1, captionMinuteOf_ = -1, captionHourOf_ = -1;

@@ -4,23 +4,15 @@
 #include "PictureBox.h"
 
 #include "Form.h"
-#include "MemoryRelease.h"
 #include "internal/ClientArea.h"
 #include "internal/PngFile.h"
 
 #include <QImage>
 #include <QRect>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-// How long a hidden picture waits before it is packed: well after the window's first frame,
-// which it would otherwise hold back at start.
-constexpr int StowDelayMs = 250;
-} // namespace
 
 struct PictureBox::Native {
     ClientArea* widget = nullptr;
@@ -54,21 +46,6 @@ PictureBox::~PictureBox() {
 // The image grows with the area before the native widget takes the new size.
 void PictureBox::Resizing(int width, int height) {
     surface_.EnsureSize(std::max(width, 1), std::max(height, 1));
-}
-
-void PictureBox::VisibilityChanged(bool visible) {
-    if (visible || stowQueued_) return;
-    // Packing takes a moment (the compressor's tables are fresh memory each time), so it waits
-    // a little: a picture hidden while the clock starts does not hold back the window's first
-    // frame. One shown again by then stays as it is.
-    stowQueued_ = true;
-    QTimer::singleShot(StowDelayMs, native_->widget, [this] {
-        stowQueued_ = false;
-        if (Visible()) return;
-        surface_.Stow();
-        // The unpacked image's pages go back, also after a release that ran before the stow.
-        ReleaseUnusedMemorySoon();
-    });
 }
 
 void PictureBox::SetPicture(const std::string& resource) {

@@ -41,11 +41,6 @@ class PictureBox : public Container, public PlacedWidget {
     double ScreenClientX() const override;
     double ScreenClientY() const override;
     void Resizing(int width, int height) override;
-    // A hidden picture area stows its image a quarter second later, unless shown again by
-    // then: the analog dial keeps it packed while the digital face shows, the digit strip,
-    // which is never shown, until the digital face first reads it.
-    void VisibilityChanged(bool visible) override;
-    bool stowQueued_ = false;
 
     Form& form_;
     Container& parent_;

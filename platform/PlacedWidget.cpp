@@ -20,7 +20,6 @@ void PlacedWidget::SetVisible(bool v) {
     visible_ = v;
     native_->setVisible(v);
     if (!v) FocusLeaves(native_);
-    VisibilityChanged(v);
 }
 
 void PlacedWidget::SetToolTip(const std::string& text) {

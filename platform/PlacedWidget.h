@@ -39,8 +39,6 @@ class PlacedWidget {
     QWidget* Native() const { return native_; }
     // Called by Move with the new size before the native widget takes it.
     virtual void Resizing(int width, int height) { (void)width, (void)height; }
-    // Called by SetVisible once the native widget is shown or hidden.
-    virtual void VisibilityChanged(bool visible) { (void)visible; }
 
   private:
     QWidget* native_ = nullptr;

@@ -28,7 +28,7 @@ class ModelScreen {
     explicit ModelScreen(Canvas& c) : c_(c) { Refresh(); }
     PixelRect Refresh() {
         const PixelRect d = c_.TakeDirty();
-        if (shown_.isNull()) shown_ = QImage(c_.ImageWidth(), c_.ImageHeight(), QImage::Format_RGB32);
+        if (shown_.isNull()) shown_ = QImage(c_.Width(), c_.Height(), QImage::Format_RGB32);
         for (int y = d.t; y < d.b; ++y)
             for (int x = d.l; x < d.r; ++x)
                 shown_.setPixel(x, y, c_.Image().pixel(x, y));

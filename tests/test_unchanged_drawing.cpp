@@ -40,8 +40,6 @@ std::string StateOf(Program& p) {
     return s.str();
 }
 
-// Images are read through const references: asking for a writable image counts as drawing
-// and would switch the leaving-out off.
 bool SameImages(Program& a, Program& b) {
     const Form1& x = a.ClockWindow();
     const Form1& y = b.ClockWindow();

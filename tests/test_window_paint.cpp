@@ -15,8 +15,6 @@
 #include "platform/draw/PixelRect.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -42,10 +40,10 @@ std::string Text(const PixelRect& r) {
 // Everything a caller can read of a canvas: its size, every pixel and a few outside it, the
 // part waiting for the refresh, and the drawing count.
 std::string State(Canvas& c) {
-    std::string s = std::to_string(c.ImageWidth()) + "x" + std::to_string(c.ImageHeight()) + " dirty " +
+    std::string s = std::to_string(c.Width()) + "x" + std::to_string(c.Height()) + " dirty " +
                     Text(c.TakeDirty()) + " gen " + std::to_string(c.Generation()) + " px";
-    for (int y = -1; y <= c.ImageHeight(); y += 3)
-        for (int x = -1; x <= c.ImageWidth(); x += 3)
+    for (int y = -1; y <= c.Height(); y += 3)
+        for (int x = -1; x <= c.Width(); x += 3)
             s += " " + std::to_string(c.Point(x, y));
     return s;
 }
@@ -65,7 +63,7 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
         Canvas lazy, full;
         Source(Color back, const std::function<void(Canvas&)>& draw)
             : lazy(20, 12, back), full(20, 12, back) {
-            (void)std::as_const(full).Image();
+            (void)full.Image();
             draw(lazy);
             draw(full);
         }
@@ -136,28 +134,23 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
           {[&](Canvas& c, bool made) { c.CopyFrom(cornerSource.Of(made), 2, 1, 20, 12, 25, 15); }, true}}},
         {"a copy from a source of the same back colour drawn in a corner",
          {{[&](Canvas& c, bool made) { c.CopyFrom(cornerSameBack.Of(made), 0, 0, 20, 12, 5, 4); }, true}}},
+        {"a copy of a source's undrawn part of the same back colour",
+         {{[&](Canvas& c, bool made) { c.CopyFrom(cornerSameBack.Of(made), 8, 5, 10, 6, 4, 3); }, false}}},
+        {"a copy of a source's undrawn part of the same back colour over drawing",
+         {{[](Canvas& c, bool) { c.FillBox(0, 0, 30, 18, vbRed); }, true},
+          {[&](Canvas& c, bool made) { c.CopyFrom(cornerSameBack.Of(made), 8, 5, 10, 6, 4, 3); }, true}}},
         {"a copy within the canvas",
          {{[](Canvas& c, bool) { c.FillBox(0, 0, 6, 5, vbRed); }, true},
           {[](Canvas& c, bool) { c.CopyFrom(c, 0, 0, 10, 10, 20, 9); }, true}}},
-        {"stowed, read and drawn on",
+        {"drawn on twice, grown, then cleared",
          {{[](Canvas& c, bool) { c.FillBox(2, 2, 20, 12, vbRed); }, true},
-          {[](Canvas& c, bool) { c.Stow(); }, false},
           {[](Canvas& c, bool) { c.Line(0, 19, 32, 0, vbBlue); }, true},
-          {[](Canvas& c, bool) { c.Stow(); }, false},
           {[](Canvas& c, bool) { c.EnsureSize(40, 24); }, true},
-          {[](Canvas& c, bool) { c.Stow(); }, false},
           {[](Canvas& c, bool) { c.SetBackColor(vbBlack); }, Cleared}}},
-        {"a stowed source copied",
-         {{[&](Canvas& c, bool made) {
-               drawnSource.Of(made).Stow();
-               c.CopyFrom(drawnSource.Of(made), 0, 0, 20, 12, 5, 4);
-           },
-           true}}},
-        {"stowed while blank", {{[](Canvas& c, bool) { c.Stow(); }, false}}},
     };
     for (const auto& [name, steps] : cases) {
         Canvas blank(33, 20, vbWhite), made(33, 20, vbWhite);
-        (void)std::as_const(made).Image();
+        (void)made.Image();
         ASSERT_TRUE(blank.Blank());
         ASSERT_FALSE(made.Blank());
         bool drawn = false;
@@ -168,9 +161,9 @@ TEST(BlankCanvas, BehavesAsAnImageOfItsBackColour) {
             drawn = steps[i].second == Cleared ? false : drawn || steps[i].second;
             EXPECT_EQ(blank.Blank(), !drawn) << name << ", step " << i;
             EXPECT_EQ(State(blank), State(made)) << name << ", step " << i;
-            if (made.Blank()) (void)std::as_const(made).Image();
+            if (made.Blank()) (void)made.Image();
         }
-        EXPECT_TRUE(std::as_const(blank).Image() == std::as_const(made).Image()) << name;
+        EXPECT_TRUE(blank.Image() == made.Image()) << name;
     }
     EXPECT_TRUE(source.lazy.Blank()) << "a canvas copied from is only read";
 }
@@ -194,7 +187,7 @@ TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
         for (auto [points, bold] : fonts)
             c.SetFont("", points, bold);
         c.Print("2001年9月15日（土）");
-        return std::as_const(c).Image().copy();
+        return c.Image().copy();
     };
     EXPECT_TRUE(printed({{12, false}, {9, true}}) == printed({{9, true}}));
     EXPECT_TRUE(printed({{9, true}, {9, false}}) == printed({{9, false}}));
@@ -218,16 +211,7 @@ TEST(BlankCanvas, TheLastFontChosenBeforeTextIsTheOneItPrintsIn) {
     second.CurrentX = 0, second.CurrentY = 20;
     second.Print("9月");
     want.CopyFrom(second, 0, 20, 120, 20, 0, 20);
-    EXPECT_TRUE(std::as_const(c).Image() == std::as_const(want).Image())
-        << "a font changed after text was printed";
-}
-
-// Runs the event loop until `done` holds or `ms` milliseconds have passed.
-void RunEventsUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(c.Image() == want.Image()) << "a font changed after text was printed";
 }
 
 FormStyle Shaped() {
@@ -306,20 +290,16 @@ TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
              w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
              w.box->Surface().Circle(30, 30, 20, vbWhite);
              w.box->SetVisible(false);
-             // Packed a moment later, by the event loop.
-             ASSERT_FALSE(w.box->Surface().Stowed());
-             RunEventsUntil([&] { return w.box->Surface().Stowed(); }, 5000);
-             ASSERT_TRUE(w.box->Surface().Stowed());
+             QCoreApplication::processEvents();
              w.box->SetVisible(true);
          }},
-        {"the picture hidden and shown again before it was packed",
+        {"the picture drawn on while hidden, then shown",
          [](PaintedWindow& w) {
              w.box->Surface().FillBox(5, 5, 40, 50, vbRed);
              w.box->SetVisible(false);
-             w.box->SetVisible(true);
-             RunEventsUntil([] { return false; }, 600);
-             ASSERT_FALSE(w.box->Surface().Stowed());
+             QCoreApplication::processEvents();
              w.box->Surface().Line(0, 0, 59, 63, vbGreen);
+             w.box->SetVisible(true);
          }},
     };
     for (const auto& [name, draw] : cases) {
@@ -328,8 +308,8 @@ TEST(WindowPaint, ShowsItsCanvasesPixelForPixelThroughARoundClip) {
         const QImage shown = w.Shown();
         // The client area is the window less its frame; its canvas covers it exactly.
         ASSERT_GT(shown.height(), 2 * PaintedWindow::BoxY) << name;
-        ASSERT_EQ(shown.width(), w.form.Surface().ImageWidth()) << name;
-        ASSERT_EQ(shown.height(), w.form.Surface().ImageHeight()) << name;
+        ASSERT_EQ(shown.width(), w.form.Surface().Width()) << name;
+        ASSERT_EQ(shown.height(), w.form.Surface().Height()) << name;
         int wrong = 0, visible = 0;
         std::string first;
         for (int y = 0; y < shown.height(); ++y)

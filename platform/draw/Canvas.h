@@ -2,28 +2,21 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A persistent backing image with the drawing state of a window or picture area: fore colour,
-// fill colour and style, font, current point. Every drawing call goes into the image; the
-// owner repaints the screen from it, and only the part whose pixels changed since the last
-// refresh: every drawing call records the pixels it really changed.
-// A canvas holds pixels only as far right and down as something has drawn: beyond that it is the
-// back colour, and its image reaches from (0, 0) to the edges of what was drawn. A canvas that
-// nothing has drawn on holds no image at all. The clock's window behind its dial is never drawn
-// on; in the digital face it holds the panel's pixels and not the white around it.
-// A canvas can also be stowed while it is not shown: its image is packed and unpacked again at
-// the next call that reads or draws, with every pixel as it was.
+// What a window or picture area draws with: the drawing state (fore colour, fill colour and
+// style, font, current point) over a persistent image (CanvasImage: pixels only as far as
+// something has drawn). Every drawing call goes into the image; the owner repaints the screen
+// from it, and only the part whose pixels changed since the last refresh: every drawing call
+// records the pixels it really changed. Reading the image never counts as drawing.
+#include "CanvasImage.h"
 #include "ChangeRecord.h"
 #include "Color.h"
 #include "PixelRect.h"
-
-#include <QByteArray>
+#include "TextFont.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class QImage;
-class QFont;
 
 namespace platform {
 
@@ -36,9 +29,9 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    int ImageWidth() const;
-    int ImageHeight() const;
-    // Grows the image (never shrinks it), keeping what is drawn; new pixels take the back colour.
+    int Width() const { return pixels_.Width(); }
+    int Height() const { return pixels_.Height(); }
+    // Grows the canvas (never shrinks it), keeping what is drawn; new pixels take the back colour.
     void EnsureSize(int width, int height);
 
     // Drawing state.
@@ -47,12 +40,12 @@ class Canvas {
     bool FillSolid = false;
     double CurrentX = 0;
     double CurrentY = 0;
-    Color BackColor() const { return back_; }
+    Color BackColor() const { return pixels_.Back(); }
     // Setting the back colour clears the whole image to it.
     void SetBackColor(Color c);
     // The font for Print: a face name ("" is the default user-interface face), a size in points
     // (meant at 96 dots per inch) and the weight.
-    void SetFont(const std::string& face, double points, bool bold);
+    void SetFont(const std::string& face, double points, bool bold) { font_.Choose(face, points, bold); }
 
     // Lines between real points, both ends included, in the fore colour or a given one.
     void Line(double x1, double y1, double x2, double y2);
@@ -72,23 +65,15 @@ class Canvas {
     // Replaces the image content with a picture, placed at (0, 0) over the back colour.
     void SetPicture(const QImage& picture);
 
-    Color Point(int x, int y) const;
-    // The image of the whole canvas, made or widened now as needed.
-    const QImage& Image() const;
-    // Writable access counts as drawing: whoever asks for it may change any pixel.
-    QImage& Image();
+    // Reading (see CanvasImage): one pixel, the part drawn so far (which the screen is painted
+    // from) and the whole canvas as one image.
+    Color Point(int x, int y) const { return pixels_.Point(x, y); }
+    const QImage* Drawn() const { return pixels_.Drawn(); }
+    const QImage& Image() const { return pixels_.Whole(); }
     // True while the canvas holds no image: nothing has drawn on it since it was made or last
     // cleared by a new back colour, and every pixel is the back colour. Whoever shows the
     // canvas may fill with the back colour instead.
-    bool Blank() const { return !image_ && stowed_.isEmpty(); }
-    // The image of the part drawn so far, from (0, 0); the rest of the canvas is the back
-    // colour. Null while the canvas is blank. Whoever shows the canvas paints from it.
-    const QImage* Drawn() const;
-
-    // Packs the image away for a while that nobody shows or reads it (a picture area that is
-    // hidden); it costs a small part of its size until the next call that needs it.
-    void Stow();
-    bool Stowed() const { return !stowed_.isEmpty(); }
+    bool Blank() const { return !pixels_.Drawn(); }
 
     // Counts every call that may have changed a pixel. A caller that remembers the count
     // after drawing knows, while it is unchanged, that the image still holds that drawing.
@@ -102,31 +87,10 @@ class Canvas {
 
   private:
     void MarkAllDirty();
-    // The image of the whole canvas, made (all back colour) or unpacked.
-    QImage& Pixels() const;
-    // The image, widened to reach at least x1 columns and y1 rows (within the canvas).
-    QImage& Cover(int x1, int y1) const;
-    // Unpacks a stowed image; nothing for one that is not stowed.
-    void Unstow() const;
-    // The font's face, key and ascent, resolved at the first text drawn: a canvas that prints
-    // nothing never loads a font.
-    void ResolveFont();
 
-    int width_;
-    int height_;
-    mutable std::unique_ptr<QImage> image_;
-    // The stowed image's pixels, compressed; empty while the image is not stowed.
-    mutable QByteArray stowed_;
-    int stowedW_ = 0, stowedH_ = 0;
+    CanvasImage pixels_;
+    PrintFont font_;
     std::unique_ptr<TextInkCache> printCache_;
-    std::unique_ptr<QFont> font_;
-    int fontAscent_ = 0;
-    bool fontResolved_ = false;
-    std::string fontFace_;
-    std::string fontKey_;
-    double fontPoints_ = 0;
-    bool fontBold_ = false;
-    Color back_;
     ChangeRecord dirty_;
     unsigned long long generation_ = 0;
     static inline long live_ = 0;

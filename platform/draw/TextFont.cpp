@@ -4,6 +4,7 @@
 #include "TextFont.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <cmath>
@@ -20,6 +21,41 @@ QFont MakeFont(const std::string& face, double points, bool bold) {
     // clears the digital face's date.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+PrintFont::PrintFont() : font_(std::make_unique<QFont>()) {}
+
+PrintFont::~PrintFont() = default;
+
+void PrintFont::Choose(const std::string& face, double points, bool bold) {
+    if (face == face_ && points == points_ && bold == bold_) return;
+    face_ = face, points_ = points, bold_ = bold;
+    made_ = false;
+}
+
+const QFont& PrintFont::Font() {
+    Make();
+    return *font_;
+}
+
+const std::string& PrintFont::Key() {
+    Make();
+    return key_;
+}
+
+int PrintFont::Ascent() {
+    Make();
+    return ascent_;
+}
+
+void PrintFont::Make() {
+    if (made_) return;
+    made_ = true;
+    *font_ = MakeFont(face_, points_, bold_);
+    key_ = font_->key().toStdString();
+    // The text's top-left corner is the top of its line: the baseline lies the font's ascent
+    // below it, rounded down, so a 12-pixel face keeps its ink within 12 rows.
+    ascent_ = int(std::floor(QFontMetricsF(*font_).ascent()));
 }
 
 } // namespace platform

@@ -55,8 +55,8 @@ struct Ink {
         image.CurrentY = y;
         image.Print(text);
         // The ink lies right of and below the corner, within the line's height.
-        const int right = std::min(image.ImageWidth(), x + 8 * int(text.size()) + 8);
-        const int bottom = std::min(image.ImageHeight(), y + 20);
+        const int right = std::min(image.Width(), x + 8 * int(text.size()) + 8);
+        const int bottom = std::min(image.Height(), y + 20);
         for (int py = y; py < bottom; ++py)
             for (int px = x; px < right; ++px)
                 if (image.Point(px, py) != Panel) box.Unite(px, py, px + 1, py + 1);
