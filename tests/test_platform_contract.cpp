@@ -7,6 +7,7 @@
 // watcher that finds the active modal box and presses its button). Both read the same fake
 // clock, which moves one second per tick, so the times seen are the same on both; the
 // observations must then be equal, and equal to what the scenario expects.
+#include "AlarmFixture.h"
 #include "TestPlatform.h"
 #include "alarm/Form2.h"
 #include "app/Program.h"
@@ -279,9 +280,9 @@ template <class Seen> std::vector<Seen> SeenOnBoth(const std::function<void(Rig&
     return seen;
 }
 
+// Arms slot n for a time on the scenarios' day.
 void Arm(Module1& m, int n, int h, int mi) {
-    m.AL_Year[n] = 2001, m.AL_Month[n] = 9, m.AL_Day[n] = 15, m.AL_Hour[n] = h, m.AL_Min[n] = mi;
-    m.AL_Flag[n] = 1;
+    ArmSlot(m, n, 2001, 9, 15, h, mi);
 }
 
 std::string AlarmText(int n, int h, int mi) {
