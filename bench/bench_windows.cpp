@@ -20,12 +20,19 @@ struct Running {
         program.Start();
         env.Step(50);
     }
+    Form3& OpenCalendar() {
+        program.ClockWindow().mnuCal_Click();
+        return *program.CalendarWindow();
+    }
+    Form2& OpenAlarmWindow() {
+        program.ClockWindow().mnuTimer_Click();
+        return *program.AlarmWindow();
+    }
 };
 
 void BM_CalendarDraw(benchmark::State& state) {
     Running r;
-    r.program.ClockWindow().mnuCal_Click();
-    Form3& cal = *r.program.CalendarWindow();
+    Form3& cal = r.OpenCalendar();
     for (auto _ : state) {
         cal.CalEdgeDraw();
         cal.Draw_Cal();
@@ -36,8 +43,7 @@ BENCHMARK(BM_CalendarDraw);
 
 void BM_CalendarPaging(benchmark::State& state) {
     Running r;
-    r.program.ClockWindow().mnuCal_Click();
-    Form3& cal = *r.program.CalendarWindow();
+    Form3& cal = r.OpenCalendar();
     bool forward = true;
     for (auto _ : state) {
         // Back and forth, so that every click draws another month.
@@ -54,8 +60,7 @@ BENCHMARK(BM_CalendarPaging);
 // The arm button with every check run and passed but the last: a minute earlier today.
 void BM_ArmClickRefused(benchmark::State& state) {
     Running r;
-    r.program.ClockWindow().mnuTimer_Click();
-    Form2& w = *r.program.AlarmWindow();
+    Form2& w = r.OpenAlarmWindow();
     w.Timer1->Click();
     for (auto _ : state) {
         w.Text1->SetText("2001");
@@ -76,8 +81,7 @@ void BM_ArmClickAccepted(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         r.program.CollectUnloaded();
-        r.program.ClockWindow().mnuTimer_Click();
-        Form2& w = *r.program.AlarmWindow();
+        Form2& w = r.OpenAlarmWindow();
         w.Timer2->Click();
         w.Text5->SetText("59");
         r.env.boxes.clear();

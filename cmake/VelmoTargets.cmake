@@ -24,3 +24,17 @@ endfunction()
 function(velmo_compile_defaults target)
     target_link_libraries(${target} PRIVATE velmo_warnings velmo_sanitizers)
 endfunction()
+
+# A room's static library: its sources, its headers exported as "room/Header.h" (every header of
+# the folder unless HEADERS names them) and the compile defaults. Its dependencies stay a
+# target_link_libraries line in the room's CMakeLists.txt.
+function(velmo_add_room target room)
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "SOURCES;HEADERS")
+    add_library(${target} STATIC ${ARG_SOURCES})
+    if(NOT ARG_HEADERS)
+        file(GLOB ARG_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    endif()
+    velmo_export_headers(${target} PUBLIC ${room} ${ARG_HEADERS})
+    velmo_compile_defaults(${target})
+endfunction()

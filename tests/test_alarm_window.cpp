@@ -25,18 +25,24 @@ void LetEventsRun() {
     QApplication::processEvents();
 }
 
+// The window is shown at the width of its view, as high in both, in the middle of the screen.
+void ExpectShownCentred(const Form2& w, double width) {
+    SCOPED_TRACE("shown " + std::to_string(int(width)) + " twips wide");
+    EXPECT_TRUE(w.Visible());
+    EXPECT_DOUBLE_EQ(w.Width(), width);
+    EXPECT_DOUBLE_EQ(w.Height(), 2295);
+    EXPECT_DOUBLE_EQ(w.Left(), ScreenW / 2 - width / 2);
+    EXPECT_DOUBLE_EQ(w.Top(), ScreenH / 2 - 2295 / 2.0);
+}
+
 TEST(AlarmWindow, DesignOfTheEntryView) {
     AlarmFixture f;
     f.StartTicking(2001, 9, 15, 7, 5, 0);
     Form2& w = f.Open();
     LetEventsRun();
     EXPECT_FALSE(f.f1().Visible());
-    EXPECT_TRUE(w.Visible());
+    ExpectShownCentred(w, 3465);
     EXPECT_EQ(w.Caption(), "お知らせ機能設定");
-    EXPECT_DOUBLE_EQ(w.Width(), 3465);
-    EXPECT_DOUBLE_EQ(w.Height(), 2295);
-    EXPECT_DOUBLE_EQ(w.Left(), ScreenW / 2 - 3465 / 2.0);
-    EXPECT_DOUBLE_EQ(w.Top(), ScreenH / 2 - 2295 / 2.0);
     EXPECT_EQ(w.ClientWidthPx(), 225);
     EXPECT_EQ(w.ClientHeightPx(), 113);
     EXPECT_FALSE(w.Topmost());
@@ -186,11 +192,7 @@ TEST(AlarmWindow, CheckViewAndTheWayBack) {
     f.Choose(2);
     f.Type({"2002", "x", "", "1", "2"});
     w.Menus->Find("Check")->Click();
-    EXPECT_TRUE(w.Visible());
-    EXPECT_DOUBLE_EQ(w.Width(), 4200);
-    EXPECT_DOUBLE_EQ(w.Height(), 2295);
-    EXPECT_DOUBLE_EQ(w.Left(), ScreenW / 2 - 4200 / 2.0);
-    EXPECT_DOUBLE_EQ(w.Top(), ScreenH / 2 - 2295 / 2.0);
+    ExpectShownCentred(w, 4200);
     EXPECT_FALSE(w.Timer->Enabled());
     EXPECT_FALSE(w.Check->Enabled());
     const std::vector<Control*> entry = {w.Text1.get(),  w.Text2.get(),  w.Text3.get(),     w.Text4.get(),
@@ -217,11 +219,7 @@ TEST(AlarmWindow, CheckViewAndTheWayBack) {
     EXPECT_EQ(w.Label6[3]->Caption(), lines[3]);
 
     w.Command2->Click();
-    EXPECT_TRUE(w.Visible());
-    EXPECT_DOUBLE_EQ(w.Width(), 3465);
-    EXPECT_DOUBLE_EQ(w.Height(), 2295);
-    EXPECT_DOUBLE_EQ(w.Left(), ScreenW / 2 - 3465 / 2.0);
-    EXPECT_DOUBLE_EQ(w.Top(), ScreenH / 2 - 2295 / 2.0);
+    ExpectShownCentred(w, 3465);
     EXPECT_TRUE(w.Timer->Enabled());
     EXPECT_TRUE(w.Check->Enabled());
     for (Control* c : entry)

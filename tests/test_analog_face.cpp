@@ -169,13 +169,7 @@ TEST_F(Analog, SwitchingBackToAnalog) {
     w.MS_Move(0, 0, 0);
     w.MS_Move(vbLeftButton, -200, 100);
     w.mnuAn_Click();
-    EXPECT_EQ(w.DispMode, 1);
-    EXPECT_DOUBLE_EQ(w.Width(), 1800);
-    EXPECT_DOUBLE_EQ(w.Height(), 1950);
-    EXPECT_DOUBLE_EQ(w.Top(), 0);
-    EXPECT_DOUBLE_EQ(w.Left(), 1920 * 15 - 1800);
-    EXPECT_TRUE(w.Visible());
-    EXPECT_TRUE(w.AnClock->Visible());
+    ExpectFaceInTheCorner(w, 1, 1800);
     EXPECT_TRUE(w.WindowRegion() == CreateEllipticRgn(Ox + 1, Oy + 1, Ox + 101, Oy + 100));
     // No hands until the next tick: within the sweep's reach the dial is white.
     for (int y = 18; y <= 81; ++y)

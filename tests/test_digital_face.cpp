@@ -115,13 +115,7 @@ TEST_F(Digital, SwitchShowsTheFrameAndABlackPanelUntilTheNextTick) {
     f.Tick();
     Form1& w = f.f1();
     w.mnuDigi_Click();
-    EXPECT_EQ(w.DispMode, 2);
-    EXPECT_DOUBLE_EQ(w.Width(), 2250);
-    EXPECT_DOUBLE_EQ(w.Height(), 1950);
-    EXPECT_DOUBLE_EQ(w.Top(), 0);
-    EXPECT_DOUBLE_EQ(w.Left(), 1920 * 15 - 2250);
-    EXPECT_TRUE(w.Visible());
-    EXPECT_FALSE(w.AnClock->Visible());
+    ExpectFaceInTheCorner(w, 2, 2250);
     EXPECT_TRUE(w.WindowRegion() == CreateRoundRectRgn(Ox, Oy, Ox + 140, Oy + 55, 10, 10));
     const PixelRect b = w.WindowRegion().Bounds();
     EXPECT_LE(b.r, 150);

@@ -7,6 +7,7 @@
 // watcher that finds the active modal box and presses its button). Both read the same fake
 // clock, which moves one second per tick, so the times seen are the same on both; the
 // observations must then be equal, and equal to what the scenario expects.
+#include "AlarmFixture.h"
 #include "TestPlatform.h"
 #include "alarm/Form2.h"
 #include "app/Program.h"
@@ -54,7 +55,7 @@ class Rig {
   public:
     virtual ~Rig() = default;
     virtual const char* Name() const = 0;
-    virtual Platform& Desktop() = 0;
+    virtual Platform& Env() = 0;
     // Lets at least n ticks happen, outside any box the scenario opens itself.
     virtual void RunTicks(int n) = 0;
     // Lets the window system's queued work run (visibility, deferred commands).
@@ -67,7 +68,7 @@ class Rig {
 
     void Start(int y, int mo, int d, int h, int mi, int s) {
         SetClock(y, mo, d, h, mi, s);
-        program = std::make_unique<Program>(Desktop());
+        program = std::make_unique<Program>(Env());
         program->Start();
     }
     Form1& ClockWindow() { return program->ClockWindow(); }
@@ -99,7 +100,7 @@ class TestRig : public Rig {
     }
     ~TestRig() override { program.reset(); }
     const char* Name() const override { return "test platform"; }
-    Platform& Desktop() override { return env_; }
+    Platform& Env() override { return env_; }
     void RunTicks(int n) override {
         for (int i = 0; i < n; ++i)
             Step();
@@ -164,7 +165,7 @@ class QtRig : public Rig {
         program.reset();
     }
     const char* Name() const override { return "Qt platform"; }
-    Platform& Desktop() override { return env_; }
+    Platform& Env() override { return env_; }
     void RunTicks(int n) override {
         const int target = ticks_ + n;
         QElapsedTimer t;
@@ -267,14 +268,33 @@ std::vector<std::unique_ptr<Rig>> BothRigs() {
     return v;
 }
 
+// Runs the scenario on the test platform, then on the Qt platform, each under its platform's
+// name, and returns what each saw, in that order. A fatal failure on the first stops there.
+template <class Seen> std::vector<Seen> SeenOnBoth(const std::function<void(Rig&, Seen&)>& scenario) {
+    std::vector<Seen> seen;
+    for (auto& rig : BothRigs()) {
+        SCOPED_TRACE(rig->Name());
+        scenario(*rig, seen.emplace_back());
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    return seen;
+}
+
+// Arms slot n for a time on the scenarios' day.
 void Arm(Module1& m, int n, int h, int mi) {
-    m.AL_Year[n] = 2001, m.AL_Month[n] = 9, m.AL_Day[n] = 15, m.AL_Hour[n] = h, m.AL_Min[n] = mi;
-    m.AL_Flag[n] = 1;
+    ArmSlot(m, n, 2001, 9, 15, h, mi);
 }
 
 std::string AlarmText(int n, int h, int mi) {
     return "タイマー " + std::to_string(n) + "\r\n2001年9月15日  " + std::to_string(h) + "時" +
            std::to_string(mi) + "分  になりました";
+}
+
+// Slots 1 and 2 at 12:05, slot 3 at 12:06: three boxes, the third on top of the others.
+void ArmStacked(Module1& m) {
+    Arm(m, 1, 12, 5);
+    Arm(m, 2, 12, 5);
+    Arm(m, 3, 12, 6);
 }
 
 // The three alarm boxes of slots 1 and 2 at 12:05 and slot 3 at 12:06: the two lower boxes
@@ -298,28 +318,26 @@ TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
         int flag1;
         bool operator==(const Seen&) const = default;
     };
-    std::vector<Seen> seen;
-    for (auto& rig : BothRigs()) {
-        SCOPED_TRACE(rig->Name());
-        rig->Start(2001, 9, 15, 12, 4, 50);
-        rig->RunTicks(2);
-        Arm(rig->program->State(), 1, 12, 5);
-        rig->ClockWindow().mnuMenu->Root().Find("mnuCal")->Click();
-        Form3* cal = rig->program->CalendarWindow();
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        rig.Start(2001, 9, 15, 12, 4, 50);
+        rig.RunTicks(2);
+        Arm(rig.program->State(), 1, 12, 5);
+        rig.ClockWindow().mnuMenu->Root().Find("mnuCal")->Click();
+        Form3* cal = rig.program->CalendarWindow();
         ASSERT_NE(cal, nullptr);
         cal->Text1->SetText("");
         int ticksInCalendarBox = 0;
-        rig->policy = [&](const OpenBox& b) -> Decision {
+        rig.policy = [&](const OpenBox& b) -> Decision {
             if (b.depth == 1) ticksInCalendarBox = b.ticksSinceOpen;
             if (b.depth == 1 && b.ticksSinceOpen >= 20) return {Decision::Close, {}};
             if (b.depth == 2 && b.ticksSinceOpen >= 3) return {Decision::Close, {}};
             return {};
         };
         cal->Command1->Click();
-        rig->policy = nullptr;
-        rig->RunTicks(5);
-        seen.push_back({rig->opened, ticksInCalendarBox >= 20, rig->program->State().AL_Flag[1]});
-    }
+        rig.policy = nullptr;
+        rig.RunTicks(5);
+        s = {rig.opened, ticksInCalendarBox >= 20, rig.program->State().AL_Flag[1]};
+    });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].opened,
               (std::vector<std::string>{"1 12:04:52 値を入力してね♪", "2 12:05:00 " + AlarmText(1, 12, 5)}));
@@ -332,23 +350,20 @@ TEST(PlatformContract, TicksGoOnBehindABoxOpenedByAClick) {
 // Boxes opened by a tick: slot 1's box opens, the clock ticks on inside it, slot 2's box opens
 // on top at the next tick and slot 3's a minute later; after all are closed none comes again.
 TEST(PlatformContract, AlarmBoxesOpenedByTicksStack) {
-    std::vector<std::vector<std::string>> seen;
-    for (auto& rig : BothRigs()) {
-        SCOPED_TRACE(rig->Name());
-        rig->Start(2001, 9, 15, 12, 4, 55);
-        Module1& m = rig->program->State();
-        Arm(m, 1, 12, 5);
-        Arm(m, 2, 12, 5);
-        Arm(m, 3, 12, 6);
+    using Opened = std::vector<std::string>;
+    const std::vector<Opened> seen = SeenOnBoth<Opened>([](Rig& rig, Opened& opened) {
+        rig.Start(2001, 9, 15, 12, 4, 55);
+        Module1& m = rig.program->State();
+        ArmStacked(m);
         bool thirdClosed = false;
-        rig->policy = [&](const OpenBox& b) { return StackedAlarms(b, thirdClosed); };
-        rig->RunTicks(10);
+        rig.policy = [&](const OpenBox& b) { return StackedAlarms(b, thirdClosed); };
+        rig.RunTicks(10);
         EXPECT_TRUE(thirdClosed);
-        rig->RunTicks(70); // past the next minute: nothing fires again
+        rig.RunTicks(70); // past the next minute: nothing fires again
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(m.AL_Flag[n], 0) << n;
-        seen.push_back(rig->opened);
-    }
+        opened = rig.opened;
+    });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
                                                  "2 12:05:01 " + AlarmText(2, 12, 5),
@@ -367,17 +382,12 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
         bool ticksStopped;
         bool operator==(const Seen&) const = default;
     };
-    std::vector<Seen> seen;
-    for (auto& rig : BothRigs()) {
-        SCOPED_TRACE(rig->Name());
-        rig->Start(2001, 9, 15, 12, 4, 55);
-        Module1& m = rig->program->State();
-        Arm(m, 1, 12, 5);
-        Arm(m, 2, 12, 5);
-        Arm(m, 3, 12, 6);
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        rig.Start(2001, 9, 15, 12, 4, 55);
+        ArmStacked(rig.program->State());
         bool chosen = false;
-        Rig* r = rig.get();
-        rig->policy = [&](const OpenBox& b) -> Decision {
+        Rig* r = &rig;
+        rig.policy = [&](const OpenBox& b) -> Decision {
             if (b.text == Farewell) return {b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}};
             if (b.depth == 3 && b.ticksSinceOpen >= 5 && !chosen) {
                 chosen = true;
@@ -385,14 +395,14 @@ TEST(PlatformContract, TheEndChosenFromUnderStackedBoxes) {
             }
             return {};
         };
-        rig->RunUntilEnd([] {});
-        const int ticksAtEnd = rig->Ticks();
-        rig->policy = nullptr;
-        rig->Settle();
-        rig->RunTicks(0);
-        seen.push_back({rig->opened, rig->Ended(), rig->EndCode(), rig->Ticks() == ticksAtEnd});
-        EXPECT_FALSE(rig->ClockWindow().Timer1->Enabled());
-    }
+        rig.RunUntilEnd([] {});
+        const int ticksAtEnd = rig.Ticks();
+        rig.policy = nullptr;
+        rig.Settle();
+        rig.RunTicks(0);
+        s = {rig.opened, rig.Ended(), rig.EndCode(), rig.Ticks() == ticksAtEnd};
+        EXPECT_FALSE(rig.ClockWindow().Timer1->Enabled());
+    });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 12:05:00 " + AlarmText(1, 12, 5),
                                                         "2 12:05:01 " + AlarmText(2, 12, 5),
@@ -425,26 +435,24 @@ TEST(PlatformContract, HideAndShowWithinOneHandler) {
         int nativeX, nativeY;
         bool operator==(const Seen&) const = default;
     };
-    std::vector<Seen> seen;
-    for (auto& rig : BothRigs()) {
-        SCOPED_TRACE(rig->Name());
-        rig->Start(2001, 9, 15, 12, 4, 55);
-        rig->RunTicks(2);
-        Form1& w = rig->ClockWindow();
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        rig.Start(2001, 9, 15, 12, 4, 55);
+        rig.RunTicks(2);
+        Form1& w = rig.ClockWindow();
         w.SetLeft(6000);
         w.SetTop(4500);
-        rig->Settle();
+        rig.Settle();
         HideCounter counter;
         w.NativeWindow()->installEventFilter(&counter);
         w.mnuSetPos_Click();
         const bool visible = w.Visible();
         const double left = w.Left(), top = w.Top();
-        rig->Settle();
-        rig->RunTicks(2);
+        rig.Settle();
+        rig.RunTicks(2);
         w.NativeWindow()->removeEventFilter(&counter);
         const QWidget* n = w.NativeWindow();
-        seen.push_back({visible, left, top, counter.hides, n->isVisible(), n->x(), n->y()});
-    }
+        s = {visible, left, top, counter.hides, n->isVisible(), n->x(), n->y()};
+    });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0] == (Seen{true, 27000, 0, 0, true, 1800, 0}));
     EXPECT_TRUE(seen[0] == seen[1]) << "Qt: hides " << seen[1].nativeHides << " at " << seen[1].nativeX << ","
@@ -459,20 +467,18 @@ TEST(PlatformContract, AMenuOpenWhileTicksRun) {
         bool closed;
         bool operator==(const Seen&) const = default;
     };
-    std::vector<Seen> seen;
-    for (auto& rig : BothRigs()) {
-        SCOPED_TRACE(rig->Name());
-        rig->Start(2001, 9, 15, 12, 4, 55);
-        rig->RunTicks(1);
-        Form1& w = rig->ClockWindow();
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        rig.Start(2001, 9, 15, 12, 4, 55);
+        rig.RunTicks(1);
+        Form1& w = rig.ClockWindow();
         w.Form_MouseDown(vbRightButton, 40, 40);
         const std::string before = w.Caption();
-        rig->RunTicks(10);
+        rig.RunTicks(10);
         const bool open = w.mnuMenu->IsOpen();
         const bool moved = w.Caption() != before;
         w.mnuMenu->Close();
-        seen.push_back({open, moved, !w.mnuMenu->IsOpen()});
-    }
+        s = {open, moved, !w.mnuMenu->IsOpen()};
+    });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0] == (Seen{true, true, true}));
     EXPECT_TRUE(seen[0] == seen[1]);
@@ -541,24 +547,21 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                 bool ended;
                 bool operator==(const Seen&) const = default;
             };
-            std::vector<Seen> seen;
-            for (auto& rig : BothRigs()) {
-                SCOPED_TRACE(
-                    std::string(rig->Name()) + ": " + c.what +
-                    (unloadedInside ? ", unloaded by its handler" : ", closed by the window system"));
-                rig->Start(2001, 9, 15, 12, 4, 50);
-                rig->RunTicks(2);
-                platform::Form* w = c.open(*rig);
+            SCOPED_TRACE(std::string(c.what) +
+                         (unloadedInside ? ", unloaded by its handler" : ", closed by the window system"));
+            const std::vector<Seen> seen = SeenOnBoth<Seen>([&](Rig& rig, Seen& s) {
+                rig.Start(2001, 9, 15, 12, 4, 50);
+                rig.RunTicks(2);
+                platform::Form* w = c.open(rig);
                 ASSERT_NE(w, nullptr);
-                rig->Settle();
+                rig.Settle();
                 QWidget* native = w->NativeWindow();
-                Seen s{};
                 s.activeAtShow = QApplication::activeWindow() == native;
                 QWidget* focusBefore = native->focusWidget();
                 const long liveBefore = platform::Form::Live();
-                Rig* r = rig.get();
+                Rig* r = &rig;
                 bool asked = false;
-                rig->policy = [&](const OpenBox& b) -> Decision {
+                rig.policy = [&](const OpenBox& b) -> Decision {
                     if (b.depth != 1) return {Decision::Close, {}};
                     if (!asked) {
                         asked = true;
@@ -576,28 +579,27 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                     if (b.ticksSinceOpen >= 3) return {Decision::Close, {}};
                     return {};
                 };
-                c.press(*rig);
-                rig->policy = nullptr;
-                rig->Settle();
+                c.press(rig);
+                rig.policy = nullptr;
+                rig.Settle();
                 // The depth and text of each box (the Qt platform's settling lets ticks pass).
-                for (const std::string& o : rig->opened)
+                for (const std::string& o : rig.opened)
                     s.opened.push_back(o.substr(0, 2) + o.substr(o.find(' ', 2) + 1));
-                s.openAfter = rig->program->CalendarWindow() == w || rig->program->AlarmWindow() == w;
+                s.openAfter = rig.program->CalendarWindow() == w || rig.program->AlarmWindow() == w;
                 if (s.openAfter) {
                     s.activeAfter = QApplication::activeWindow() == native;
                     s.focusKept = native->focusWidget() == focusBefore;
                 }
-                s.ended = rig->Ended();
-                seen.push_back(s);
+                s.ended = rig.Ended();
                 // What is left open closes, as the window system closes it when no box is open.
                 if (s.openAfter) {
                     EXPECT_TRUE(platform::WindowSystemClose(native));
-                    rig->Settle();
-                    EXPECT_EQ(rig->program->AlarmWindow(), nullptr);
-                    EXPECT_EQ(rig->program->CalendarWindow(), nullptr);
-                    EXPECT_TRUE(rig->ClockWindow().Visible());
+                    rig.Settle();
+                    EXPECT_EQ(rig.program->AlarmWindow(), nullptr);
+                    EXPECT_EQ(rig.program->CalendarWindow(), nullptr);
+                    EXPECT_TRUE(rig.ClockWindow().Visible());
                 }
-            }
+            });
             ASSERT_EQ(seen.size(), 2u);
             const bool open = c.openAfter && !unloadedInside;
             EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 " + c.box}));

@@ -83,6 +83,21 @@ struct ShiftedClock : QtPlatform {
     }
 };
 
+long long Median(std::vector<long long> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// On phase: the ticks come at most a few milliseconds after their points, as a loaded machine
+// may hold a timer up (so the median), and none before the second boundary's millisecond.
+void ExpectOnPhase(const std::vector<long long>& drifts, const char* what) {
+    ASSERT_FALSE(drifts.empty()) << what;
+    const long long median = Median(drifts);
+    EXPECT_GE(median, -Ms / 2) << what;
+    EXPECT_LE(median, 3 * Ms) << what;
+    EXPECT_GT(*std::min_element(drifts.begin(), drifts.end()), -Ms) << what << ": a tick before the boundary";
+}
+
 // A 50 ms timer on the Qt platform, recording each tick's drift on the shifted clock.
 struct PhaseRig {
     ShiftedClock env;
@@ -101,6 +116,11 @@ struct PhaseRig {
         startedAt = env.WallClockNs();
         timer.SetInterval(50);
     }
+    // Starts with the clock placed `sinceBoundary` after a 50 ms step.
+    void StartAt(long long sinceBoundary) {
+        env.PlaceNowAt(sinceBoundary);
+        Start();
+    }
     // Runs the event loop until n ticks have been seen in all.
     void RunUntil(std::size_t n) {
         QElapsedTimer t;
@@ -116,29 +136,24 @@ struct PhaseRig {
         while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
+    // The drifts from tick `at` on.
+    std::vector<long long> DriftsFrom(std::size_t at) const {
+        return {drifts.begin() + long(std::min(at, drifts.size())), drifts.end()};
+    }
+    // After a jump of the clock or a box, a few ticks find the phase again: the 30 ticks that
+    // follow are on phase but for their first three.
+    void ExpectPhaseFoundAgain(const char* what) {
+        const std::size_t at = drifts.size();
+        RunUntil(at + 30);
+        ExpectOnPhase(DriftsFrom(at + 3), what);
+    }
 };
-
-long long Median(std::vector<long long> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// On phase: the ticks come at most a few milliseconds after their points, as a loaded machine
-// may hold a timer up (so the median), and none before the second boundary's millisecond.
-void ExpectOnPhase(const std::vector<long long>& drifts, const char* what) {
-    ASSERT_FALSE(drifts.empty()) << what;
-    const long long median = Median(drifts);
-    EXPECT_GE(median, -Ms / 2) << what;
-    EXPECT_LE(median, 3 * Ms) << what;
-    EXPECT_GT(*std::min_element(drifts.begin(), drifts.end()), -Ms) << what << ": a tick before the boundary";
-}
 
 TEST(TickPhase, TicksFallJustAfterTheSecondBoundaries) {
     PhaseRig r;
     // Started half a period off the phase: a timer that kept the start's phase would tick
     // 25 ms after every boundary.
-    r.env.PlaceNowAt(26 * Ms);
-    r.Start();
+    r.StartAt(26 * Ms);
     r.RunUntil(40);
     ExpectOnPhase(r.drifts, "from the start");
     // The first tick came at the first phase point, within a period of the start.
@@ -148,8 +163,7 @@ TEST(TickPhase, TicksFallJustAfterTheSecondBoundaries) {
 
 TEST(TickPhase, AJumpOfTheClockIsFollowed) {
     PhaseRig r;
-    r.env.PlaceNowAt(10 * Ms);
-    r.Start();
+    r.StartAt(10 * Ms);
     r.RunUntil(10);
     ExpectOnPhase(r.drifts, "before the jumps");
     // The clock is set forward by 437 ms, then back by 1.02 s: a few ticks after each the
@@ -157,10 +171,7 @@ TEST(TickPhase, AJumpOfTheClockIsFollowed) {
     for (long long jump : {437 * Ms, -1020 * Ms}) {
         SCOPED_TRACE(jump);
         r.env.offsetNs += jump;
-        const std::size_t at = r.drifts.size();
-        r.RunUntil(at + 30);
-        ExpectOnPhase(std::vector<long long>(r.drifts.begin() + long(at) + 3, r.drifts.end()),
-                      "after the jump");
+        r.ExpectPhaseFoundAgain("after the jump");
     }
 }
 
@@ -168,7 +179,6 @@ TEST(TickPhase, AJumpOfTheClockIsFollowed) {
 // cadence behind it keeps the phase too, and after the box the timer finds it again.
 TEST(TickPhase, BehindABoxTheTicksStayOnPhase) {
     PhaseRig r;
-    r.env.PlaceNowAt(30 * Ms);
     std::vector<long long> inside;
     bool opened = false;
     r.onTick = [&] {
@@ -180,17 +190,14 @@ TEST(TickPhase, BehindABoxTheTicksStayOnPhase) {
         QEventLoop loop;
         QTimer::singleShot(1500, &loop, &QEventLoop::quit);
         loop.exec();
-        inside.assign(r.drifts.begin() + long(at), r.drifts.end());
+        inside = r.DriftsFrom(at);
     };
-    r.Start();
+    r.StartAt(30 * Ms);
     r.RunUntil(6);
     ASSERT_TRUE(opened);
     ASSERT_GE(inside.size(), 20u) << "the ticks stopped behind the box";
     ExpectOnPhase(std::vector<long long>(inside.begin() + 3, inside.end()), "behind the box");
-    const std::size_t after = r.drifts.size();
-    r.RunUntil(after + 30);
-    ExpectOnPhase(std::vector<long long>(r.drifts.begin() + long(after) + 3, r.drifts.end()),
-                  "after the box");
+    r.ExpectPhaseFoundAgain("after the box");
 }
 
 // A clock that stands still (a test's frozen fake clock) has no phase to follow: the timer

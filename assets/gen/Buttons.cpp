@@ -5,6 +5,7 @@
 #include "Drawings.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace assetgen {
 
@@ -17,6 +18,62 @@ void Run(QImage& img, int y, int x0, int x1) {
     for (int x = x0; x <= x1; ++x)
         img.setPixel(x, y, Ink);
 }
+
+// A pattern and where its top-left corner lies on the button.
+struct Placed {
+    int x, y;
+    const Pattern& rows;
+};
+
+// A w x h button with the patterns stamped on it in ink.
+QImage ButtonOf(int w, int h, std::initializer_list<Placed> patterns) {
+    QImage img = Blank24(w, h, Face);
+    for (const Placed& p : patterns)
+        Stamp(img, p.x, p.y, p.rows, Ink);
+    return img;
+}
+
+// clang-format off
+// The G's mouth is rows 6 and 7 on its right; its bar reaches in at rows 8 and 9.
+const Pattern LetterG{
+    "..#####..",
+    ".#######.",
+    "##.....##",
+    "##.....##",
+    "##.......",
+    "##.......",
+    "##....###",
+    "##....###",
+    "##.....##",
+    "##.....##",
+    ".#######.",
+    "..#####..",
+};
+const Pattern LetterO{
+    "..####..",
+    ".######.",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    "##....##",
+    ".######.",
+    "..####..",
+};
+const Pattern Cross{
+    "##....##",
+    "###..###",
+    ".######.",
+    "..####..",
+    "..####..",
+    ".######.",
+    "###..###",
+    "##....##",
+};
+// clang-format on
 
 } // namespace
 
@@ -39,59 +96,11 @@ QImage MakeNextButton() {
 }
 
 QImage MakeGoButton() {
-    QImage img = Blank24(32, 15, Face);
-    // clang-format off
-    // The G's mouth is rows 6 and 7 on its right; its bar reaches in at rows 8 and 9.
-    const Pattern g{
-        "..#####..",
-        ".#######.",
-        "##.....##",
-        "##.....##",
-        "##.......",
-        "##.......",
-        "##....###",
-        "##....###",
-        "##.....##",
-        "##.....##",
-        ".#######.",
-        "..#####..",
-    };
-    const Pattern o{
-        "..####..",
-        ".######.",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        ".######.",
-        "..####..",
-    };
-    // clang-format on
-    Stamp(img, 6, 2, g, Ink);
-    Stamp(img, 17, 2, o, Ink);
-    return img;
+    return ButtonOf(32, 15, {{6, 2, LetterG}, {17, 2, LetterO}});
 }
 
 QImage MakeCloseButton() {
-    QImage img = Blank24(10, 10, Face);
-    // clang-format off
-    const Pattern x{
-        "##....##",
-        "###..###",
-        ".######.",
-        "..####..",
-        "..####..",
-        ".######.",
-        "###..###",
-        "##....##",
-    };
-    // clang-format on
-    Stamp(img, 1, 1, x, Ink);
-    return img;
+    return ButtonOf(10, 10, {{1, 1, Cross}});
 }
 
 } // namespace assetgen

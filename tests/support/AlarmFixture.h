@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+// Arms slot n of the table the way an accepted setting leaves it.
+inline void ArmSlot(Module1& m, int n, double y, double mo, double d, double h, double mi) {
+    m.AL_Year[n] = y, m.AL_Month[n] = mo, m.AL_Day[n] = d, m.AL_Hour[n] = h, m.AL_Min[n] = mi;
+    m.AL_Flag[n] = 1;
+}
+
 struct AlarmFixture : ClockFixture {
     // Starts at the time and runs a first tick, so that the clock state is current.
     void StartTicking(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
@@ -47,11 +53,8 @@ struct AlarmFixture : ClockFixture {
         for (int i = 0; i < minutes * 60; ++i)
             env.Step(1000);
     }
-    // Arms a slot the way an accepted setting leaves it in the table.
     void SetSlot(int n, double y, double mo, double d, double h, double mi) {
-        Module1& t = m();
-        t.AL_Year[n] = y, t.AL_Month[n] = mo, t.AL_Day[n] = d, t.AL_Hour[n] = h, t.AL_Min[n] = mi;
-        t.AL_Flag[n] = 1;
+        ArmSlot(m(), n, y, mo, d, h, mi);
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> v;

@@ -10,6 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+// The clock just switched to a face (DispMode 1 analog, 2 digital): shown at that face's width,
+// as high for both, in the top-right corner of the 1920-pixel screen, its dial only with the
+// analog face.
+inline void ExpectFaceInTheCorner(const Form1& w, int dispMode, double width) {
+    SCOPED_TRACE("face " + std::to_string(dispMode));
+    EXPECT_EQ(w.DispMode, dispMode);
+    EXPECT_DOUBLE_EQ(w.Width(), width);
+    EXPECT_DOUBLE_EQ(w.Height(), 1950);
+    EXPECT_DOUBLE_EQ(w.Top(), 0);
+    EXPECT_DOUBLE_EQ(w.Left(), 1920 * 15 - width);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_EQ(w.AnClock->Visible(), dispMode == 1);
+}
 
 struct ClockFixture {
     platform::TestPlatform env;
