@@ -4,7 +4,6 @@
 #include "PictureBox.h"
 
 #include "Form.h"
-#include "MemoryRelease.h"
 #include "internal/ClientArea.h"
 #include "internal/PngFile.h"
 
@@ -66,8 +65,6 @@ void PictureBox::VisibilityChanged(bool visible) {
         stowQueued_ = false;
         if (Visible()) return;
         surface_.Stow();
-        // The unpacked image's pages go back, also after a release that ran before the stow.
-        ReleaseUnusedMemorySoon();
     });
 }
 
