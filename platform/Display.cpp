@@ -122,9 +122,8 @@ int CheckDisplayBeforeStart() {
     if (choseQpa && std::strncmp(chosen, "xcb", 3) != 0) return 0;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        std::fputs("velmo: no X display to show the clock on (DISPLAY is not set).\n"
-                   "Start it from a desktop session, or set DISPLAY.\n",
-                   stderr);
+        std::fprintf(stderr, "%s\nStart it from a desktop session, or set DISPLAY.\n",
+                     DisplayProblem(DisplayState::Unnamed, display).c_str());
         return 1;
     }
     if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
