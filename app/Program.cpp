@@ -30,10 +30,6 @@ void Program::Start() {
     form1_->Form_Load();
 }
 
-std::vector<std::string> Program::PicturesOfStart() {
-    return Form1::PicturesOfLoad();
-}
-
 double Program::Form1Left() {
     return form1_->Left();
 }

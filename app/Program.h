@@ -7,7 +7,6 @@
 #include "app/Shell.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class QObject;
@@ -27,8 +26,6 @@ class Program : public Shell {
 
     // Creates the main window and runs its Load.
     void Start();
-    // The embedded pictures that Start reads.
-    static std::vector<std::string> PicturesOfStart();
 
     Form1& ClockWindow() { return *form1_; }
     Form2* AlarmWindow() { return form2_.get(); }

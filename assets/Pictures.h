@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Where the program's embedded pictures are found. They are compiled into the binary (the
-// velmo_assets library) and load through Qt's resource system, e.g. QImage(PictureDial).
+// Where the program's embedded pictures are found: paths in Qt's resource system, compiled
+// into the binary (the velmo_assets library). The windows hand them to the layer
+// (PictureBox::SetPicture, Form::SetIcon, CommandButton::SetPicture), which decodes them.
 namespace assets {
 
 inline constexpr const char* PictureDial = ":/velmo/dial.png";           // 99 x 99, the analog dial

@@ -58,11 +58,6 @@ void Form1::BuildMenu() {
     root.Add("mnuEnd", "終了").OnClick = [this] { mnuEnd_Click(); };
 }
 
-std::vector<std::string> Form1::PicturesOfLoad() {
-    // In the order they are read.
-    return {assets::IconClock, assets::PictureDigits, assets::PictureDial};
-}
-
 int Form1::Reduce12(int h) {
     if (h > 12 && h < 24) h -= 12;
     if (h == 12) h = 0;

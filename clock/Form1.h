@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class Form1 : public platform::Form {
   public:
@@ -89,9 +88,6 @@ class Form1 : public platform::Form {
     std::unique_ptr<platform::PopupMenu> mnuMenu;
 
     Shell& shell() { return shell_; }
-
-    // The embedded pictures that creating the window and its Load read.
-    static std::vector<std::string> PicturesOfLoad();
 
   private:
     void BuildMenu();

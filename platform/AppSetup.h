@@ -8,8 +8,6 @@
 #include <QApplication>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 class QTranslator;
 
@@ -34,13 +32,5 @@ class Application : public QApplication {
   private:
     std::unique_ptr<QTranslator> toolkitTexts_;
 };
-
-// Starts decoding embedded pictures on a thread of its own, so that their decoding overlaps
-// the toolkit's start; may be called before the application object exists. The first read of
-// each picture (a picture box's or a window icon's) then takes the decoded picture, waiting
-// for it if it is not ready yet.
-void DecodePicturesAhead(std::vector<std::string> resources);
-// How many pictures decoded ahead, or still decoding, nobody has read yet.
-int PicturesDecodedAheadUnread();
 
 } // namespace platform

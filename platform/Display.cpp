@@ -5,12 +5,17 @@
 
 #include <xcb/xcb.h>
 
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -85,59 +90,60 @@ std::string DisplayProblem(DisplayState state, const char* display) {
 
 namespace {
 
-// The watch's answer, and the one line the program ends with when it ends for its display.
-struct Watch {
-    std::mutex m;
-    std::condition_variable answered;
-    std::optional<DisplayState> state;
-    // Taken by whoever writes the program's last line, and never given back: that side ends
-    // the program, and the other, if it comes, waits for the end.
-    std::mutex lastLine;
-};
+// How long the start-up check waits for the X server's first answer. A server answers in
+// milliseconds, a remote one over a slow link in well under a second.
+constexpr int DisplayAnswerMs = 4000;
 
-Watch& TheWatch() {
-    // Never destroyed: a thread of the watch may still hold it while the program ends.
-    static auto* watch = new Watch;
-    return *watch;
-}
+// The toolkit's messages while it opens its platform; null when they are not held.
+QStringList* heldMessages = nullptr;
 
-[[noreturn]] void EndWith(const std::string& line) {
-    Watch& w = TheWatch();
-    w.lastLine.lock();
-    std::fprintf(stderr, "%s\n", line.c_str());
+void HoldOrEnd(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type != QtFatalMsg) {
+        if (heldMessages) heldMessages->append(msg);
+        return;
+    }
+    // What the toolkit said before giving up, and its last word, on one line.
+    QString reason;
+    if (heldMessages)
+        for (const QString& m : *heldMessages)
+            reason += m + QLatin1Char(' ');
+    reason += msg;
+    std::fprintf(stderr, "velmo: the toolkit cannot start: %s\n",
+                 reason.simplified().toLocal8Bit().constData());
     std::fflush(stderr);
     _exit(1);
 }
 
 } // namespace
 
-void StartDisplayWatch(const char* display, int timeoutMs) {
-    std::thread([name = std::string(display), timeoutMs] {
-        const DisplayState state = CheckXDisplay(name.c_str(), timeoutMs);
-        Watch& w = TheWatch();
-        {
-            std::lock_guard<std::mutex> lock(w.m);
-            w.state = state;
-        }
-        w.answered.notify_all();
-        if (state != DisplayState::Usable) EndWith(DisplayProblem(state, name.c_str()));
-    }).detach();
+int CheckDisplayBeforeStart() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const bool choseQpa = chosen && *chosen;
+    if (choseQpa && std::strncmp(chosen, "xcb", 3) != 0) return 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "%s\nStart it from a desktop session, or set DISPLAY.\n",
+                     DisplayProblem(DisplayState::Unnamed, display).c_str());
+        return 1;
+    }
+    if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const DisplayState state = CheckXDisplay(display, DisplayAnswerMs);
+    if (state == DisplayState::Usable) return 0;
+    std::fprintf(stderr, "%s\n", DisplayProblem(state, display).c_str());
+    return 1;
 }
 
-void AwaitUsableDisplay() {
-    Watch& w = TheWatch();
-    std::unique_lock<std::mutex> lock(w.m);
-    w.answered.wait(lock, [&] { return w.state.has_value(); });
-    if (*w.state == DisplayState::Usable) return;
-    lock.unlock();
-    // The watch is writing its line and ending the program.
-    for (;;)
-        pause();
+void HoldToolkitMessages() {
+    heldMessages = new QStringList;
+    qInstallMessageHandler(HoldOrEnd);
 }
 
-[[noreturn]] void EndForDisplay(const std::string& line) {
-    AwaitUsableDisplay();
-    EndWith(line);
+void PassHeldToolkitMessages() {
+    qInstallMessageHandler(nullptr);
+    for (const QString& m : *heldMessages)
+        std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
+    delete heldMessages;
+    heldMessages = nullptr;
 }
 
 } // namespace platform

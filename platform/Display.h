@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The X display named by DISPLAY, checked by the program itself: the toolkit aborts the
-// program when it cannot connect, and waits forever on a server that never answers.
+// The X display named by DISPLAY, checked by the program itself before the toolkit starts: the
+// toolkit aborts the program when it cannot connect, and waits forever on a server that never
+// answers.
 #include <string>
 
 namespace platform {
@@ -27,18 +28,19 @@ DisplayState CheckXDisplay(const char* display, int timeoutMs);
 // The one line that tells the user why the clock cannot start on that display.
 std::string DisplayProblem(DisplayState state, const char* display);
 
-// The same check, run beside the program's start instead of before it: the toolkit opens its
-// own connection meanwhile. When the check finds the display unusable, or no answer comes
-// within timeoutMs, the program ends at once with DisplayProblem's line and status 1, whatever
-// it is doing. The display must be named. At most one watch runs in a program.
-void StartDisplayWatch(const char* display, int timeoutMs);
+// Run first in main, before the application object exists. The clock places and stacks its own
+// windows, which Wayland clients cannot do: unless the user chose a platform it runs on X
+// (through XWayland under a Wayland session). On X it checks the display, waiting a few seconds
+// at most for its answer. Returns 0 when the program can go on; otherwise it has told the user
+// why on the standard error, and returns the program's exit status, 1.
+int CheckDisplayBeforeStart();
 
-// Waits for the watch's answer and returns when the display is usable; it never returns when
-// it is not (the watch ends the program).
-void AwaitUsableDisplay();
-
-// Ends the program with status 1 after the toolkit failed to open the display. When the watch
-// finds a problem, its line is the one shown; when the display is usable, `line`.
-[[noreturn]] void EndForDisplay(const std::string& line);
+// While the toolkit opens its platform, between these two calls, its messages wait, so that a
+// failure there is one line: a fatal message (a platform plugin that cannot load, a display
+// gone since the check) ends the program with status 1 and "velmo: the toolkit cannot start: "
+// followed by what the toolkit said before it and its last word. The second call passes the
+// waiting messages on to the standard error.
+void HoldToolkitMessages();
+void PassHeldToolkitMessages();
 
 } // namespace platform

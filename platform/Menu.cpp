@@ -4,7 +4,6 @@
 #include "Menu.h"
 
 #include "Form.h"
-#include "MemoryRelease.h"
 
 #include <QAction>
 #include <QCursor>
@@ -117,8 +116,6 @@ void PopupMenu::Build() {
         if (native_->menu.get() != menu) return;
         native_->menu.release()->deleteLater();
     });
-    // What the menu and the work of opening it leave behind goes back to the system.
-    QObject::connect(menu, &QObject::destroyed, [] { ReleaseUnusedMemorySoon(); });
 }
 
 void PopupMenu::PopupAtPointer() {

@@ -4,16 +4,12 @@
 // The main window: dial point table, shape, placement, drag, pop-up menu and the end.
 #include "Fixture.h"
 
-#include "platform/AppSetup.h"
 #include "platform/WinApi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QIcon>
-#include <QImage>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 
 #include <cmath>
@@ -57,30 +53,6 @@ TEST(DialPoints, FixedRowsAndMirror) {
         EXPECT_GE(d, 28.2) << k;
         EXPECT_LE(d, 31.2) << k;
     }
-}
-
-// The program decodes the window's pictures while the toolkit starts: the start reads every
-// one of them, so that none is decoded in vain or kept, and the window is the same as when it
-// decodes them itself.
-TEST(PicturesAhead, TheStartReadsEachOneAndShowsTheSameWindow) {
-    struct Seen {
-        QImage dial, digits, icon;
-    };
-    auto started = [](bool ahead) {
-        if (ahead) platform::DecodePicturesAhead(Program::PicturesOfStart());
-        ClockFixture f;
-        f.StartAt(2001, 9, 15, 10, 9, 30);
-        EXPECT_EQ(platform::PicturesDecodedAheadUnread(), 0);
-        Form1& w = f.f1();
-        return Seen{w.AnClock->Surface().Image().copy(), w.DigiData->Surface().Image().copy(),
-                    w.NativeWindow()->windowIcon().pixmap(32, 32).toImage()};
-    };
-    const Seen own = started(false), ahead = started(true);
-    EXPECT_FALSE(own.dial.isNull());
-    EXPECT_EQ(ahead.dial, own.dial);
-    EXPECT_EQ(ahead.digits, own.digits);
-    EXPECT_FALSE(own.icon.isNull());
-    EXPECT_EQ(ahead.icon, own.icon);
 }
 
 TEST_F(Started, RestsInTheTopRightCornerWithTheEllipticRegionOnTop) {

@@ -3,41 +3,25 @@
 
 #include "PngFile.h"
 
-#include "platform/AppSetup.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QLocale>
 #include <QPixmap>
-#include <QResource>
 #include <QString>
 #include <QtGlobal>
 
 #include <png.h>
 
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <thread>
-#include <utility>
 
 namespace platform {
 
 namespace {
 
-// The picture's bytes. An embedded one is read through QResource, which, unlike QFile, is no
-// QObject: the thread that decodes ahead may run before the toolkit knows its main thread.
+// The picture's bytes; a path starting with ':' names an embedded one.
 QByteArray BytesOf(const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    if (name.startsWith(QLatin1Char(':'))) {
-        const QResource resource(name, QLocale::c());
-        return resource.isValid() ? resource.uncompressedData() : QByteArray();
-    }
-    QFile file(name);
+    QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -65,63 +49,9 @@ QImage Decode(const QByteArray& data) {
     return image;
 }
 
-// The pictures decoded ahead and not yet asked for, and those still being decoded.
-struct Ahead {
-    std::mutex m;
-    std::condition_variable decoded;
-    std::map<std::string, QImage> ready;
-    std::set<std::string> pending;
-};
-
-Ahead& TheAhead() {
-    // Never destroyed: the decoding thread may still hold it while the program ends.
-    static auto* ahead = new Ahead;
-    return *ahead;
-}
-
-// The picture decoded ahead, once, waiting for it while it is being decoded; nothing for one
-// that was not asked for ahead or was taken already.
-std::optional<QImage> TakeDecodedAhead(const std::string& resource) {
-    Ahead& a = TheAhead();
-    std::unique_lock<std::mutex> lock(a.m);
-    a.decoded.wait(lock, [&] { return a.pending.count(resource) == 0; });
-    auto it = a.ready.find(resource);
-    if (it == a.ready.end()) return std::nullopt;
-    QImage image = std::move(it->second);
-    a.ready.erase(it);
-    return image;
-}
-
 } // namespace
 
-void DecodePicturesAhead(std::vector<std::string> resources) {
-    Ahead& a = TheAhead();
-    {
-        std::lock_guard<std::mutex> lock(a.m);
-        a.pending.insert(resources.begin(), resources.end());
-    }
-    std::thread([resources = std::move(resources)] {
-        Ahead& a = TheAhead();
-        for (const std::string& r : resources) {
-            QImage image = Decode(BytesOf(r));
-            {
-                std::lock_guard<std::mutex> lock(a.m);
-                a.ready[r] = std::move(image);
-                a.pending.erase(r);
-            }
-            a.decoded.notify_all();
-        }
-    }).detach();
-}
-
-int PicturesDecodedAheadUnread() {
-    Ahead& a = TheAhead();
-    std::lock_guard<std::mutex> lock(a.m);
-    return int(a.ready.size() + a.pending.size());
-}
-
 QImage ReadPng(const std::string& resource) {
-    if (std::optional<QImage> image = TakeDecodedAhead(resource)) return std::move(*image);
     return Decode(BytesOf(resource));
 }
 
@@ -129,12 +59,7 @@ const QIcon& SharedIcon(const std::string& resource) {
     // Never destroyed: the icons live as long as the program, and none outlives the toolkit.
     static auto* icons = new std::map<std::string, QIcon>;
     auto it = icons->find(resource);
-    if (it == icons->end()) {
-        it = icons->emplace(resource, QIcon(QPixmap::fromImage(ReadPng(resource)))).first;
-    } else {
-        // Already built: a copy decoded ahead is not kept.
-        TakeDecodedAhead(resource);
-    }
+    if (it == icons->end()) it = icons->emplace(resource, QIcon(QPixmap::fromImage(ReadPng(resource)))).first;
     return it->second;
 }
 

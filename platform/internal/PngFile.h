@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Reads one of the program's compiled-in PNG pictures.
+// The program's compiled-in PNG pictures: decoding them, and the icons made of them.
 #include <string>
 
 class QIcon;

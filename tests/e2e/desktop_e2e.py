@@ -25,7 +25,7 @@ of a frameless window, and moves it to (0, 0)).
 displays: a display that accepts and never answers, a screen that does not exist, a dead
 display with the xcb platform forced and a platform plugin that cannot load on a usable display
 (QT_QPA_PLATFORM=xcbx: the line gives the toolkit's reason) each end within seconds with one line
-and status 1.
+and status 1; with no DISPLAY at all the clock says so and how to give one, with status 1.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
 repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
 probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
@@ -500,6 +500,22 @@ def group_displays(g):
             raise CheckFailed(f"unexpected message {line!r}")
         return f"{line[:100]}... ({took:.1f} s)"
     print("   ", g.step("a platform plugin that cannot load on a usable display", plugin_that_cannot_load))
+
+    def no_display():
+        env = s.base_env()
+        env.pop("DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        try:
+            r = subprocess.run([velmo], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                               text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("no DISPLAY: still running after 10 s") from None
+        want = ("velmo: no X display to show the clock on (DISPLAY is not set).\n"
+                "Start it from a desktop session, or set DISPLAY.\n")
+        if r.returncode != 1 or r.stderr != want:
+            raise CheckFailed(f"no DISPLAY: status {r.returncode}, output {r.stderr!r}")
+        return r.stderr.splitlines()[0]
+    print("   ", g.step("no DISPLAY", no_display))
 
 
 def heap_reader(app, path):
