@@ -4,10 +4,12 @@
 
 # Installs what is missing, checks that the C++ files follow .clang-format, builds the clock,
 # its tests and benchmarks, and runs every test:
-# the normal build, then the offscreen tests again under AddressSanitizer and
+# the normal build; the offscreen tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, halting on the first report, with the window system's requests to
-# every window on Xvfb under each window manager, then a bounded fuzz run. The three
-# configurations are the presets test, sanitize and fuzz of CMakePresets.json.
+# every window on Xvfb under each window manager; and a bounded fuzz run. The three
+# configurations are the presets test, sanitize and fuzz of CMakePresets.json. The three builds
+# run side by side, then the two test runs and the fuzz run: each end-to-end group owns its X
+# display, home and folders, and claims two of the cores a test run is given (tests/e2e).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -17,34 +19,62 @@ echo "== format"
 ./scripts/check-format.sh
 jobs="${VELMO_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
-echo "== build and test"
-cmake --preset test
-cmake --build --preset test -j"$jobs"
-ctest --preset test -j"$jobs"
+# Runs each (name, function) pair given in the background with its output in a log of its own;
+# once all have ended, prints each one's outcome in the order given (the whole log of a failed
+# one) and fails if any failed.
+side_by_side() {
+    local names=() pids=() status=0 i
+    while [ $# -gt 0 ]; do
+        "$2" >"$work/$1.log" 2>&1 &
+        names+=("$1")
+        pids+=($!)
+        shift 2
+    done
+    for i in "${!pids[@]}"; do
+        if wait "${pids[$i]}"; then
+            echo "-- ${names[$i]}: passed"
+            grep -E '^([0-9]+% tests passed|Total Test time|fuzz:)' "$work/${names[$i]}.log" || true
+        else
+            status=1
+            echo "-- ${names[$i]}: FAILED; its output:"
+            cat "$work/${names[$i]}.log"
+        fi
+    done
+    return "$status"
+}
 
-echo "== sanitizer build: offscreen tests and the request matrix on Xvfb"
-cmake --preset sanitize
-cmake --build --preset sanitize -j"$jobs"
-ctest --preset sanitize -j"$jobs"
+build_test() { cmake --preset test && cmake --build --preset test -j"$jobs"; }
+build_sanitize() { cmake --preset sanitize && cmake --build --preset sanitize -j"$jobs"; }
+build_fuzz() { cmake --preset fuzz && cmake --build --preset fuzz -j"$jobs"; }
+test_test() { ctest --preset test -j"$jobs"; }
+test_sanitize() { ctest --preset sanitize -j"$jobs"; }
 
-echo "== fuzzing the typed input for about a minute"
-cmake --preset fuzz
-cmake --build --preset fuzz -j"$jobs"
-fuzzdir="$(mktemp -d)"
-trap 'rm -rf "$fuzzdir"' EXIT
-mkdir -p "$fuzzdir/corpus" "$fuzzdir/artifacts"
-cp tests/fuzz/corpus/* "$fuzzdir/corpus/"
-# Leaks are the business of the sanitizer test run above; the fonts' caches would be reported
-# here on every input.
-status=0
-ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    build-fuzz/velmo_fuzz -max_total_time="${VELMO_FUZZ_SECONDS:-60}" -timeout=10 -detect_leaks=0 \
-    -artifact_prefix="$fuzzdir/artifacts/" "$fuzzdir/corpus" >"$fuzzdir/log" 2>&1 || status=$?
-grep -v -E '^(INFO|#[0-9]+|This plugin)' "$fuzzdir/log" | tail -n 40 || true
-if [ "$status" -ne 0 ]; then
-    echo "fuzz: FAILED (status $status); the input that failed:"
-    for f in "$fuzzdir"/artifacts/*; do [ -e "$f" ] && { echo "$f"; base64 "$f"; }; done
-    exit 1
-fi
-echo "fuzz: $(grep -o 'Done [0-9]* runs' "$fuzzdir/log" | tail -1), $(ls "$fuzzdir/corpus" | wc -l) inputs in the corpus, no crash, hang or sanitizer report"
+fuzz() {
+    local dir="$work/fuzz" status=0
+    mkdir -p "$dir/corpus" "$dir/artifacts"
+    cp tests/fuzz/corpus/* "$dir/corpus/"
+    # Leaks are the business of the sanitizer test run; the fonts' caches would be reported here
+    # on every input.
+    ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        build-fuzz/velmo_fuzz -max_total_time="${VELMO_FUZZ_SECONDS:-60}" -timeout=10 \
+        -detect_leaks=0 -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/log" 2>&1 ||
+        status=$?
+    grep -v -E '^(INFO|#[0-9]+|This plugin)' "$dir/log" | tail -n 40 || true
+    if [ "$status" -ne 0 ]; then
+        echo "fuzz: FAILED (status $status); the input that failed:"
+        for f in "$dir"/artifacts/*; do [ -e "$f" ] && { echo "$f"; base64 "$f"; }; done
+        return 1
+    fi
+    echo "fuzz: $(grep -o 'Done [0-9]* runs' "$dir/log" | tail -1), $(ls "$dir/corpus" | wc -l)" \
+        "inputs in the corpus, no crash, hang or sanitizer report"
+}
+
+echo "== the builds test, sanitize and fuzz, side by side"
+side_by_side test build_test sanitize build_sanitize fuzz build_fuzz
+
+echo "== side by side: every test of the normal build; the sanitizer build's offscreen tests" \
+    "and the request matrix on Xvfb; fuzzing the typed input for about a minute"
+side_by_side test test_test sanitize test_sanitize fuzz fuzz
