@@ -9,7 +9,8 @@
 # every window on Xvfb under each window manager; and a bounded fuzz run. The three
 # configurations are the presets test, sanitize and fuzz of CMakePresets.json. The three builds
 # run side by side, then the two test runs and the fuzz run: each end-to-end group owns its X
-# display, home and folders, and claims two of the cores a test run is given (tests/e2e).
+# display, home and folders, and claims two of the cores a test run is given
+# (tests/e2e/CMakeLists.txt), so that `ctest -jN` runs at most N / 2 groups at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -75,6 +76,14 @@ fuzz() {
 echo "== the builds test, sanitize and fuzz, side by side"
 side_by_side test build_test sanitize build_sanitize fuzz build_fuzz
 
-echo "== side by side: every test of the normal build; the sanitizer build's offscreen tests" \
-    "and the request matrix on Xvfb; fuzzing the typed input for about a minute"
-side_by_side test test_test sanitize test_sanitize fuzz fuzz
+echo "== every test of the normal build; the sanitizer build's offscreen tests and the request" \
+    "matrix on Xvfb; fuzzing the typed input for about a minute"
+# Side by side where the machine has room for the end-to-end groups of both test runs at once;
+# on a smaller one, one after another, so that no more groups run at once than one run lets.
+if [ "$jobs" -ge 8 ]; then
+    side_by_side test test_test sanitize test_sanitize fuzz fuzz
+else
+    side_by_side test test_test
+    side_by_side sanitize test_sanitize
+    side_by_side fuzz fuzz
+fi
