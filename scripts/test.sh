@@ -24,8 +24,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Runs each (name, function) pair given in the background with its output in a log of its own;
-# once all have ended, prints each one's outcome in the order given (the whole log of a failed
-# one) and fails if any failed.
+# once each has ended, in the order given, prints its log and whether it passed. Fails if any
+# failed.
 side_by_side() {
     local names=() pids=() status=0 i
     while [ $# -gt 0 ]; do
@@ -35,14 +35,10 @@ side_by_side() {
         shift 2
     done
     for i in "${!pids[@]}"; do
-        if wait "${pids[$i]}"; then
-            echo "-- ${names[$i]}: passed"
-            grep -E '^([0-9]+% tests passed|Total Test time|fuzz:)' "$work/${names[$i]}.log" || true
-        else
-            status=1
-            echo "-- ${names[$i]}: FAILED; its output:"
-            cat "$work/${names[$i]}.log"
-        fi
+        local result=passed
+        wait "${pids[$i]}" || { result=FAILED; status=1; }
+        cat "$work/${names[$i]}.log"
+        echo "-- ${names[$i]}: $result"
     done
     return "$status"
 }
