@@ -38,7 +38,7 @@ side_by_side() {
         local result=passed
         wait "${pids[$i]}" || { result=FAILED; status=1; }
         cat "$work/${names[$i]}.log"
-        echo "-- ${names[$i]}: $result"
+        echo "== ${names[$i]}: $result"
     done
     return "$status"
 }
@@ -46,8 +46,12 @@ side_by_side() {
 build_test() { cmake --preset test && cmake --build --preset test -j"$jobs"; }
 build_sanitize() { cmake --preset sanitize && cmake --build --preset sanitize -j"$jobs"; }
 build_fuzz() { cmake --preset fuzz && cmake --build --preset fuzz -j"$jobs"; }
-test_test() { ctest --preset test -j"$jobs"; }
-test_sanitize() { ctest --preset sanitize -j"$jobs"; }
+# The tests labelled timing hold a real timer to a few milliseconds: they run last, alone. (A
+# label excluded on the command line takes the place of the preset's: the sanitize preset's
+# e2e|packaging is named again.)
+test_test() { ctest --preset test -j"$jobs" -LE timing; }
+test_sanitize() { ctest --preset sanitize -j"$jobs" -LE 'e2e|packaging|timing'; }
+test_timing() { ctest --preset test -L timing && ctest --preset sanitize -L timing; }
 
 fuzz() {
     local dir="$work/fuzz" status=0
@@ -83,3 +87,5 @@ else
     side_by_side sanitize test_sanitize
     side_by_side fuzz fuzz
 fi
+echo "== the timing tests of both builds, with nothing beside them"
+side_by_side timing test_timing
