@@ -46,11 +46,12 @@ side_by_side() {
 build_test() { cmake --preset test && cmake --build --preset test -j"$jobs"; }
 build_sanitize() { cmake --preset sanitize && cmake --build --preset sanitize -j"$jobs"; }
 build_fuzz() { cmake --preset fuzz && cmake --build --preset fuzz -j"$jobs"; }
-# The tests labelled timing hold a real timer to a few milliseconds: they run last, alone. (A
-# label excluded on the command line takes the place of the preset's: the sanitize preset's
-# e2e|packaging is named again.)
+# The tests labelled timing hold a real timer to a few milliseconds: they run last, alone. A
+# label filter on the command line does not join the sanitize preset's own, so that run leaves
+# them out by their names.
+timing_names() { ctest --test-dir "$1" -N -L timing | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd'|'; }
 test_test() { ctest --preset test -j"$jobs" -LE timing; }
-test_sanitize() { ctest --preset sanitize -j"$jobs" -LE 'e2e|packaging|timing'; }
+test_sanitize() { ctest --preset sanitize -j"$jobs" -E "^($(timing_names build-asan))\$"; }
 test_timing() { ctest --preset test -L timing && ctest --preset sanitize -L timing; }
 
 fuzz() {

@@ -382,9 +382,11 @@ class Matrix:
                 # frameless window's first placement.
                 self.app.wait_geometry("the clock started in the top-right corner",
                                        *corner_of(ANALOG_SIZE), *ANALOG_SIZE, timeout=5)
-            # A window the program shows is active, the keys going to its first control.
+            # A window the program shows is active, the keys going to its first control. Right
+            # after a start the sanitizer build and the window manager may take seconds on a
+            # machine busy with other groups: the bound is the generous one of a start.
             wait_for(f"the {role} just shown is the active window", lambda: (
-                active(s) == win, active(s)), timeout=3)
+                active(s) == win, active(s)), timeout=10 if fresh else 3)
             if role == "alarm":
                 self.keys_reach_first_control(win)
             self.sound()
