@@ -338,6 +338,14 @@ def group_closes(g):
     app, s = g.app, g.s
     home = app.start_in_corner()
 
+    def closed_without_box(win):
+        """With no box open, the window system's close request closes the window, and the
+        clock comes back at its place."""
+        s.run(["wmctrl", "-i", "-c", hex(win)])
+        wait_for("with no box open, the close request closes it", lambda: (
+            win not in app.windows(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+
     def calendar():
         cal = app.open_calendar()
         geo = app.calendar_sized(cal)
@@ -346,10 +354,7 @@ def group_closes(g):
         app.click(cal, CLIENT[0] + 152 + 16, CLIENT[1] + 28 + 9)
         box = app.new_box([], "the box 値を入力してね♪")
         refused_under_box(app, s, cal, box, "the calendar")
-        s.run(["wmctrl", "-i", "-c", hex(cal)])
-        wait_for("with no box open, the close request closes it", lambda: (
-            not app.calendar(), app.window_names()))
-        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        closed_without_box(cal)
     g.step("the calendar, asked to close under its box 値を入力してね♪, stays; answered, the "
            "program runs on; closed afterwards, the clock comes back", calendar)
 
@@ -373,10 +378,7 @@ def group_closes(g):
         refused_under_box(app, s, win, box, "the alarm window")
         wait_for("the alarm window is active again after its box", lambda: (
             active_window(s) == win, f"active {active_window(s)}, alarm window {win}"), timeout=5)
-        s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("with no box open, the close request closes it", lambda: (
-            not app.alarm_window(), app.window_names()))
-        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        closed_without_box(win)
     g.step("the alarm window, asked to close under its error box, stays and is active again "
            "once the box is answered; closed afterwards, the clock comes back", under_error_box)
 
