@@ -28,7 +28,8 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmo_e2e import CLIENT, DIAL_CENTRE, DIGITAL_SIZE, parse_time, run_main  # noqa: E402
+from runner import run_main  # noqa: E402
+from screen import CLIENT, DIAL_CENTRE, DIGITAL_SIZE, parse_time  # noqa: E402
 from xsession import CheckFailed, Session, wait_for  # noqa: E402
 
 DARK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
@@ -38,8 +39,8 @@ class BusSession(Session):
     """An X session with a private session bus, on which the accessibility bus is started on
     demand (at-spi2-core's bus launcher), and extra variables for the programs started in it."""
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, window_manager="openbox"):
+        super().__init__(window_manager=window_manager)
         self.bus = None
         self.extra = {}
 
@@ -136,55 +137,21 @@ def window_named(nodes, role, name):
 
 # --- ways through the alarm window ----------------------------------------------------------
 
-def open_alarm_window(app):
-    app.menu("タイマーセット")
-    return wait_for("the alarm window", lambda: (
-        len(w := app.windows_named(r"^お知らせ機能設定$")) == 1, w or app.window_names()))[0]
-
-
-def choose_timer1(app, win):
-    s = app.s
-    geo = s.geometry(win)
-    s.xdotool("mousemove", geo.x + 20, geo.y + 8)
-    s.xdotool("click", 1)
-    wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1, "not open"))
-    s.xdotool("key", "Down", "Return")
-    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-
-
 def type_year_and_arm(app, win, year):
     """Types the year over the year box's text and presses the arm button; returns the box
     that opens."""
-    s = app.s
-    s.xdotool("windowactivate", "--sync", win)
-    # The year box lies at (40, 24) of the client area, 33 x 18, below the menu bar: the
-    # window is the 113 pixels high client area and the bar.
-    geo = s.geometry(win)
-    s.xdotool("mousemove", geo.x + 40 + 16, geo.y + geo.h - 113 + 24 + 9)
-    s.xdotool("click", 1)
-    s.xdotool("key", "ctrl+a", "BackSpace")
-    if year:
-        s.xdotool("type", year)
-    geo = s.geometry(win)
-    s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-    s.xdotool("click", 1)
-    return wait_for("a box", lambda: (len(b := app.boxes()) == 1, b or app.window_names()))[0]
+    app.s.xdotool("windowactivate", "--sync", win)
+    return app.fill_and_arm(win, year=year, what="a box")
 
 
 def arm_then_ask(app, win):
     """Arms Timer1 for next year, opens the alarm window again and chooses Timer1 once more:
     the box that asks whether to set it anew opens, and is returned."""
-    s = app.s
-    choose_timer1(app, win)
-    box = type_year_and_arm(app, win, str(app.start_at.year + 1))
-    s.xdotool("windowactivate", "--sync", box)
-    s.xdotool("key", "Return")
-    wait_for("the alarm window closes after the confirmation", lambda: (
-        not app.windows_named(r"^お知らせ機能設定$") and not app.boxes(), "still open"))
-    again = open_alarm_window(app)
-    choose_timer1(app, again)
-    return wait_for("the question box", lambda: (
-        len(b := app.boxes()) == 1, b or app.window_names()))[0], again
+    app.choose_slot(win, 1)
+    app.confirm_armed(type_year_and_arm(app, win, str(app.start_at.year + 1)))
+    again = app.open_alarm_window(sized=False)
+    app.choose_slot(again, 1)
+    return app.new_box([], "the question box"), again
 
 
 def group_reader(g):
@@ -228,16 +195,12 @@ def group_reader(g):
         # 1 September 2001 was a Saturday, the 30th a Sunday.
         if not desc.startswith("1日(土) 2日(日) 3日(月)") or not desc.endswith("30日(日)"):
             raise CheckFailed(f"the month's days read {desc!r}")
-        cal = app.windows_named(r"^カレンダー$")[0]
-        geo = s.geometry(cal)
-        s.xdotool("mousemove", geo.x + CLIENT[0] + 199, geo.y + CLIENT[1] + 22)
-        s.xdotool("click", 1)
-        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"), "open"))
+        app.close_calendar(app.calendar()[0])
     g.step("the calendar is a frame; its picture buttons and boxes have Japanese names, its "
            "month and days read as text", calendar)
 
     def alarm_window():
-        win = open_alarm_window(app)
+        win = app.open_alarm_window(sized=False)
 
         def test(nodes):
             found = window_named(nodes, "dialog", "お知らせ機能設定")
@@ -253,17 +216,16 @@ def group_reader(g):
         # not part of the application's tree; its texts are checked in the offscreen tests.)
         s.xdotool("windowactivate", "--sync", win)
         s.xdotool("key", "shift+F10")
-        wait_for("Shift+F10 opens the text box's menu", lambda: (len(app.popups()) == 1,
-                                                                 f"{len(app.popups())} open"))
+        app.wait_menus(1, "Shift+F10 opens the text box's menu")
         s.xdotool("key", "Escape")
-        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+        app.wait_menus(0, "the menu closes")
         return win
     win = g.step("the alarm window is a dialog whose boxes are named by their units; Shift+F10 "
                  "opens a text box's menu", alarm_window)
 
     def question_box():
         # Timer1 armed for next year, then chosen again: the box asks whether to set it anew.
-        arm_then_ask(app, win)
+        box, _ = arm_then_ask(app, win)
 
         def test(nodes):
             alerts = [(n, inside) for (r, n, _), inside in windows_in(nodes) if r == "alert"]
@@ -276,8 +238,7 @@ def group_reader(g):
                   and buttons[1].startswith("いいえ"))
             return ok, f"alert {alerts[0][0]!r}: buttons {buttons}, text read {said}"
         tree_shows(s, "the question box: an alert with its text and はい / いいえ", test)
-        s.xdotool("key", "Escape")
-        wait_for("the question box closes", lambda: (not app.boxes(), "still open"))
+        app.answer(box, "the question box", key="Escape")
     g.step("the question box is an alert that reads its text and the buttons はい and いいえ",
            question_box)
 
@@ -309,33 +270,24 @@ def themed_pictures(g, theme):
         time.sleep(0.5)
         shots[name] = window_pixels(s, win)
     try:
-        win = open_alarm_window(app)
-        wait_for("the alarm window at its size", lambda: (s.geometry(win).w >= 200, s.geometry(win)))
+        win = app.open_alarm_window()
         take("alarm window", win)
-        choose_timer1(app, win)
+        app.choose_slot(win, 1)
         box = type_year_and_arm(app, win, "")
         take("error box", box)
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        wait_for("the error box closes", lambda: (not app.boxes(), "still open"))
+        app.answer(box, "the error box")
         box, win = arm_then_ask(app, win)
         take("question box", box)
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Escape")
-        wait_for("the question box closes", lambda: (not app.boxes(), "still open"))
+        app.answer(box, "the question box", key="Escape")
         s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("the alarm window closes", lambda: (not app.windows_named(r"^お知らせ機能設定$"),
-                                                     "still open"))
+        wait_for("the alarm window closes", lambda: (not app.alarm_window(), "still open"))
         app.find_main()
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar", lambda: (
-            len(w := app.windows_named(r"^カレンダー$")) == 1, w or app.window_names()))[0]
-        wait_for("the calendar at its size", lambda: (s.geometry(cal).w == 230, s.geometry(cal)))
+        cal = app.open_calendar()
+        app.calendar_sized(cal)
         take("calendar", cal)
         return shots
     finally:
-        app.proc.terminate()
-        app.proc.wait(timeout=10)
+        app.stop()
         s.extra = {}
 
 
@@ -416,4 +368,5 @@ if __name__ == "__main__":
     if sys.argv[1:] == ["--dump-tree"]:
         dump_tree()
         sys.exit(0)
-    sys.exit(run_main(__doc__, GROUPS, session_for=lambda name, args: BusSession()))
+    sys.exit(run_main(__doc__, GROUPS,
+                      session_for=lambda name, args: BusSession(args.window_manager)))

@@ -4,9 +4,9 @@
 
 """End-to-end tests of the clock's boxes and window placement on its own X server.
 
-Like velmo_e2e.py (whose helpers this file uses), each group starts a private Xvfb with a window
-manager (openbox unless --window-manager names another), runs velmo under libfaketime from a
-chosen instant and drives it with xdotool only.
+Like the groups of velmo_e2e.py, each group starts a private Xvfb with a window manager
+(openbox unless --window-manager names another), runs velmo under libfaketime from a chosen
+instant and drives it with xdotool only (driver.py).
 
     boxes_e2e.py --velmo build/velmo stacked end_under_boxes farewell_under_box placement \
         offset_screen closes
@@ -38,56 +38,18 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from driver import drag, open_xlogo  # noqa: E402
+from runner import run_main  # noqa: E402
+from screen import ANALOG_SIZE, CALENDAR_SIZE, CLIENT, DIAL_CENTRE, active_window  # noqa: E402
 from xsession import SCREEN_H, SCREEN_W, CheckFailed, Session, holds_for, wait_for  # noqa: E402
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, CLIENT, DIAL_CENTRE, run_main  # noqa: E402
 
-
-def boxes_of(app):
-    """The program's open message boxes. A search by process id can list a window id 0 while
-    windows come and go; it is no window of ours."""
-    return [w for w in app.boxes() if w > 0]
-
-
-# --- arming a slot through the alarm window -------------------------------------------------------
 
 def arm_slot(app, s, slot, minute):
-    """Opens the alarm window from the clock's menu, chooses the slot from its menu タイマー,
-    types the minute over the prefilled one and presses この時間に知らせる; the confirmation box
-    is answered and the window closes."""
-    app.menu("タイマーセット")
-    win = wait_for("the alarm window appears", lambda: (
-        len(found := app.windows_named(r"^お知らせ機能設定$")) == 1, found or app.window_names()))[0]
-    geo = wait_for("the alarm window at its size", lambda: (
-        s.geometry(win).w >= 200 and s.geometry(win).h >= 113, s.geometry(win)))
-    s.xdotool("windowactivate", "--sync", win)
-    s.xdotool("mousemove", geo.x + 20, geo.y + 8)
-    s.xdotool("click", 1)
-    wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
-                                              f"{len(app.popups())} menus open"))
-    for _ in range(slot):
-        s.xdotool("key", "Down")
-    s.xdotool("key", "Return")
-    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-    if boxes_of(app):
-        raise CheckFailed(f"a box opened on choosing slot {slot} (is it armed already?)")
-    # The minute box lies 64 px below the top of the 113 px client area, which ends at the
-    # window's bottom (the menu bar is above it), 176 px from the left.
-    s.xdotool("mousemove", geo.x + 176 + 12, geo.y + geo.h - 113 + 64 + 9)
-    s.xdotool("click", 1)
-    s.xdotool("key", "ctrl+a")
-    s.xdotool("type", str(minute))
-    s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-    s.xdotool("click", 1)
-    box = wait_for("the confirmation box", lambda: (
-        len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
-    s.xdotool("windowactivate", "--sync", box)
-    s.xdotool("key", "Return")
-    wait_for(f"slot {slot} accepted: the alarm window closes",
-             lambda: (not app.windows_named(r"^お知らせ機能設定$") and box not in boxes_of(app),
-                      "still open"))
+    """Arms the slot through the alarm window for the minute typed over the prefilled one."""
+    app.arm_slot(slot, minute=minute)
     # Armed for a later minute, it does not fire now.
     holds_for(f"slot {slot} waits for its minute", lambda: (
-        not boxes_of(app), f"{len(boxes_of(app))} boxes at {app.time_now()}"), 1.0)
+        not app.boxes(), f"{len(app.boxes())} boxes at {app.time_now()}"), 1.0)
 
 
 def arm_three(app, s, minute):
@@ -120,7 +82,7 @@ def stack_three_boxes(g, minute):
 
     def first():
         def probe():
-            found = boxes_of(app)
+            found = app.boxes()
             return bool(found), (found, app.time_now())
         return wait_for(f"slot 1's box at {minute}:00", probe, timeout=90)[0]
     opened = g.step(f"at 10:{minute}:00 slot 1's box opens", first)
@@ -134,8 +96,8 @@ def stack_three_boxes(g, minute):
     def second():
         # Usually seen together with the first: it opens at the next tick, 50 ms later.
         wait_for("slot 2's box on top, slot 1's unanswered", lambda: (
-            len(found := boxes_of(app)) == 2, f"{len(found)} boxes"), timeout=1.0)
-        return opened + [b for b in boxes_of(app) if b not in opened]
+            len(found := app.boxes()) == 2, f"{len(found)} boxes"), timeout=1.0)
+        return opened + [b for b in app.boxes() if b not in opened]
     opened = g.step("within a second slot 2's box opens on top of it", second)
 
     g.step("behind the two boxes the window name changes every second",
@@ -143,34 +105,39 @@ def stack_three_boxes(g, minute):
 
     def third():
         wait_for(f"slot 3's box at 10:{minute + 1}:00", lambda: (
-            len(found := boxes_of(app)) == 3, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
+            len(found := app.boxes()) == 3, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
         t = app.time_now()
         if t[1] != minute + 1 or t[2] > 2:
             raise CheckFailed(f"the third box came at {t}, expected 10:{minute + 1}:00")
-        return opened + [b for b in boxes_of(app) if b not in opened]
+        return opened + [b for b in app.boxes() if b not in opened]
     opened = g.step("slot 3's box opens on top at the next minute", third)
     g.step("behind three boxes the window name still changes every second",
            lambda: name_keeps_changing(app, "three boxes open", 2.0))
     return opened
 
 
+def three_boxes(g):
+    """Starts the clock, arms slots 1 and 2 for the next minute and slot 3 for the one after
+    through the alarm window, and waits for their boxes to stack; returns them, lowest first."""
+    app = g.app
+    app.start_in_corner()
+    minute = app.start_at.minute + 1
+    g.step(f"slots 1 and 2 armed for 10:{minute}, slot 3 for 10:{minute + 1}, through the window",
+           lambda: arm_three(app, g.s, minute))
+    return stack_three_boxes(g, minute)
+
+
 def group_stacked(g):
     app, s = g.app, g.s
-    app.start_in_corner()
-    minute = g.app.start_at.minute + 1
-    g.step(f"slots 1 and 2 armed for 10:{minute}, slot 3 for 10:{minute + 1}, through the window",
-           lambda: arm_three(app, s, minute))
-    boxes = stack_three_boxes(g, minute)
+    boxes = three_boxes(g)
 
     def close_all():
         # From the top of the stack down: a box below another modal one takes no keys.
         stack = s.stacking()
         for b in sorted(boxes, key=lambda w: stack.index(w) if w in stack else -1, reverse=True):
-            s.xdotool("windowactivate", "--sync", b)
-            s.xdotool("key", "Return")
-            wait_for("the box closes", lambda: (b not in boxes_of(app), "still open"))
+            app.answer(b)
         holds_for("no box comes again", lambda: (
-            not boxes_of(app), f"{len(boxes_of(app))} boxes"), 3.0)
+            not app.boxes(), f"{len(app.boxes())} boxes"), 3.0)
         if not app.geometry().mapped:
             raise CheckFailed("the clock is not shown after the boxes")
         name_keeps_changing(app, "after the boxes", 1.5)
@@ -179,19 +146,15 @@ def group_stacked(g):
 
 def group_end_under_boxes(g):
     app, s = g.app, g.s
-    app.start_in_corner()
-    minute = g.app.start_at.minute + 1
-    g.step(f"slots 1 and 2 armed for 10:{minute}, slot 3 for 10:{minute + 1}",
-           lambda: arm_three(app, s, minute))
-    boxes = stack_three_boxes(g, minute)
+    boxes = three_boxes(g)
 
     def farewell():
         # The window system's close command on the clock (as a task bar's would send).
         s.run(["wmctrl", "-i", "-c", hex(app.main)])
         wait_for("the farewell box on top of the three", lambda: (
-            len(found := boxes_of(app)) == 4, f"{len(found)} boxes"), timeout=5)
+            len(found := app.boxes()) == 4, f"{len(found)} boxes"), timeout=5)
         name_keeps_changing(app, "the farewell box open", 1.5)
-        return [b for b in boxes_of(app) if b not in boxes][0]
+        return [b for b in app.boxes() if b not in boxes][0]
     box = g.step("the end chosen from under them shows the farewell box, the clock ticking on",
                  farewell)
 
@@ -207,12 +170,12 @@ def group_farewell_under_box(g):
     def farewell():
         s.run(["wmctrl", "-i", "-c", hex(app.main)])
         return wait_for("the farewell box", lambda: (
-            len(found := boxes_of(app)) == 1, found or app.window_names()), timeout=5)[0]
+            len(found := app.boxes()) == 1, found or app.window_names()), timeout=5)[0]
     box = g.step("the window system's close on the clock shows the farewell box", farewell)
 
     def alarm_above():
         wait_for(f"slot 1's box on top of it at 10:{minute}:00", lambda: (
-            len(found := boxes_of(app)) == 2, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
+            len(found := app.boxes()) == 2, f"{len(found)} boxes at {app.time_now()}"), timeout=75)
     g.step("slot 1's box opens above the farewell box", alarm_above)
 
     def closed_from_below():
@@ -266,21 +229,15 @@ def group_placement(g):
 
     def drag_down():
         # A left drag of (-300, 360) px in one move moves the window by four thirds of it.
-        px, py = corner.x + DIAL_CENTRE[0] - 12, corner.y + DIAL_CENTRE[1] + 12
-        s.xdotool("mousemove", px, py)
-        s.xdotool("mousedown", 1)
-        s.xdotool("mousemove_relative", "--", -300, 360)
-        s.xdotool("mouseup", 1)
+        drag(s, corner.x + DIAL_CENTRE[0] - 12, corner.y + DIAL_CENTRE[1] + 12, -300, 360)
         return app.wait_geometry("after the drag", corner.x - 400, corner.y + 480, *ANALOG_SIZE)
     home = g.step("the clock dragged to the lower half of the screen", drag_down)
 
     under_mouse = s.window_manager in PLACES_UNDER_MOUSE
 
     def calendar_placed():
-        app.menu("カレンダー表示")  # right-clicks the face: the pointer stays there
+        cal = app.open_calendar()  # right-clicks the face: the pointer stays there
         pointer_y = home.y + DIAL_CENTRE[1] + 12
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
 
         def placed():
             geo = s.geometry(cal)
@@ -303,20 +260,12 @@ def group_placement(g):
                         + ", its left edge on the clock's", calendar_placed)
 
     def closes():
-        geo = s.geometry(cal)
-        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
-        s.xdotool("click", 1)
-        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
-                                                  "still open"))
+        app.close_calendar(cal)
         app.wait_geometry("the clock back where it was", home.x, home.y, *ANALOG_SIZE)
     g.step("its close button brings the clock back where it was", closes)
 
     def tooltip_while_inactive():
-        other = s.spawn("xlogo", ["xlogo", "-geometry", "200x200+0+0"])
-        logo = wait_for("an ordinary window (xlogo) opens", lambda: (
-            bool(ids := s.run(["xdotool", "search", "--onlyvisible", "--class", "xlogo"],
-                              check=False).stdout.split()), ids))[0]
-        s.xdotool("windowactivate", "--sync", logo)
+        other, logo = open_xlogo(s, "200x200+0+0")
         active = s.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
         if active != logo:
             raise CheckFailed(f"the active window is {active}, expected xlogo's {logo}")
@@ -361,11 +310,7 @@ def group_offset_screen(g):
                    f"{w}x{h}+{x}+{y}", starts)
 
     def set_position():
-        px, py = start.x + DIAL_CENTRE[0] - 12, start.y + DIAL_CENTRE[1] + 12
-        s.xdotool("mousemove", px, py)
-        s.xdotool("mousedown", 1)
-        s.xdotool("mousemove_relative", "--", -150, 150)
-        s.xdotool("mouseup", 1)
+        drag(s, start.x + DIAL_CENTRE[0] - 12, start.y + DIAL_CENTRE[1] + 12, -150, 150)
         app.wait_geometry("after a drag", start.x - 200, start.y + 200, *ANALOG_SIZE)
         app.menu("セットポジション")
         app.wait_geometry("after セットポジション", *corner, *ANALOG_SIZE)
@@ -374,22 +319,15 @@ def group_offset_screen(g):
 
 # --- close requests under boxes, the keyboard ------------------------------------------------------
 
-def active_window(s):
-    r = s.run(["xdotool", "getactivewindow"], check=False)
-    return int(r.stdout.strip()) if r.returncode == 0 and r.stdout.strip() else None
-
-
 def refused_under_box(app, s, win, box, what, stays=True):
     """The window system asks to close `win` while its box is open: nothing happens. Once the
     box is answered the window is still shown, unless the answer itself closes it."""
     s.run(["wmctrl", "-i", "-c", hex(win)])
     holds_for(f"{what} and its box stay open", lambda: (
-        bool(s.geometry(win) and s.geometry(win).mapped) and box in boxes_of(app),
-        f"{s.geometry(win)}, boxes {boxes_of(app)}"), 1.0)
+        bool(s.geometry(win) and s.geometry(win).mapped) and box in app.boxes(),
+        f"{s.geometry(win)}, boxes {app.boxes()}"), 1.0)
     # Answered, the box closes and the handler that opened it goes on in a window still there.
-    s.xdotool("windowactivate", "--sync", box)
-    s.xdotool("key", "Return")
-    wait_for("the box closes", lambda: (box not in boxes_of(app), "still open"))
+    app.answer(box)
     if stays:
         holds_for(f"{what} still shown, the program running", lambda: (
             bool(s.geometry(win) and s.geometry(win).mapped), s.geometry(win)), 1.0)
@@ -400,39 +338,28 @@ def group_closes(g):
     app, s = g.app, g.s
     home = app.start_in_corner()
 
-    def calendar_window():
-        return app.windows_named(r"^カレンダー$")
+    def closed_without_box(win):
+        """With no box open, the window system's close request closes the window, and the
+        clock comes back at its place."""
+        s.run(["wmctrl", "-i", "-c", hex(win)])
+        wait_for("with no box open, the close request closes it", lambda: (
+            win not in app.windows(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
 
     def calendar():
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := calendar_window()) == 1, found or app.window_names()))[0]
-        geo = wait_for("the calendar at its size", lambda: (
-            (geo := s.geometry(cal)).mapped and (geo.w, geo.h) == CALENDAR_SIZE, geo))
+        cal = app.open_calendar()
+        geo = app.calendar_sized(cal)
         # The year box, emptied, then the GO button.
-        s.xdotool("mousemove", geo.x + CLIENT[0] + 24 + 20, geo.y + CLIENT[1] + 16 + 11)
-        s.xdotool("click", 1)
-        s.xdotool("key", "ctrl+a")
-        s.xdotool("key", "BackSpace")
-        s.xdotool("mousemove", geo.x + CLIENT[0] + 152 + 16, geo.y + CLIENT[1] + 28 + 9)
-        s.xdotool("click", 1)
-        box = wait_for("the box 値を入力してね♪", lambda: (
-            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        app.type_into(geo.x + CLIENT[0] + 24 + 20, geo.y + CLIENT[1] + 16 + 11, "")
+        app.click(cal, CLIENT[0] + 152 + 16, CLIENT[1] + 28 + 9)
+        box = app.new_box([], "the box 値を入力してね♪")
         refused_under_box(app, s, cal, box, "the calendar")
-        s.run(["wmctrl", "-i", "-c", hex(cal)])
-        wait_for("with no box open, the close request closes it", lambda: (
-            not calendar_window(), app.window_names()))
-        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        closed_without_box(cal)
     g.step("the calendar, asked to close under its box 値を入力してね♪, stays; answered, the "
            "program runs on; closed afterwards, the clock comes back", calendar)
 
-    def alarm_window():
-        return app.windows_named(r"^お知らせ機能設定$")
-
     def keyboard():
-        app.menu("タイマーセット")
-        win = wait_for("the alarm window appears", lambda: (
-            len(found := alarm_window()) == 1, found or app.window_names()))[0]
+        win = app.open_alarm_window(sized=False)
         wait_for("the alarm window is the active window, without being asked from outside",
                  lambda: (active_window(s) == win, f"active {active_window(s)}, alarm window {win}"),
                  timeout=5)
@@ -442,8 +369,7 @@ def group_closes(g):
         for _ in range(5):
             s.xdotool("key", "Tab")
         s.xdotool("key", "space")
-        box = wait_for("the error box of a letter in the year", lambda: (
-            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        box = app.new_box([], "the error box of a letter in the year")
         return win, box
     win, box = g.step("the alarm window opens with the keyboard: typed keys reach its first "
                       "text and its buttons", keyboard)
@@ -452,48 +378,24 @@ def group_closes(g):
         refused_under_box(app, s, win, box, "the alarm window")
         wait_for("the alarm window is active again after its box", lambda: (
             active_window(s) == win, f"active {active_window(s)}, alarm window {win}"), timeout=5)
-        s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("with no box open, the close request closes it", lambda: (
-            not alarm_window(), app.window_names()))
-        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+        closed_without_box(win)
     g.step("the alarm window, asked to close under its error box, stays and is active again "
            "once the box is answered; closed afterwards, the clock comes back", under_error_box)
 
     def under_confirmation():
-        app.menu("タイマーセット")
-        w = wait_for("the alarm window appears", lambda: (
-            len(found := alarm_window()) == 1, found or app.window_names()))[0]
-        geo = wait_for("the alarm window at its size", lambda: (
-            s.geometry(w).w >= 200 and s.geometry(w).h >= 113, s.geometry(w)))
+        w = app.open_alarm_window()
         # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
-        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
-        s.xdotool("click", 1)
-        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
-                                                  f"{len(app.popups())} menus open"))
-        s.xdotool("key", "Down")
-        s.xdotool("key", "Return")
-        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
+        app.choose_slot(w, 1)
         # The next minute in the minute box (as arm_slot types it): later than any moment the
         # checks may see, and due within a minute.
-        minute = app.time_now()[1] + 1
-        s.xdotool("mousemove", geo.x + 176 + 12, geo.y + geo.h - 113 + 64 + 9)
-        s.xdotool("click", 1)
-        s.xdotool("key", "ctrl+a")
-        s.xdotool("type", str(minute))
-        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-        s.xdotool("click", 1)
-        box = wait_for("the confirmation box", lambda: (
-            len(found := boxes_of(app)) == 1, found or app.window_names()))[0]
+        box = app.fill_and_arm(w, minute=app.time_now()[1] + 1)
         refused_under_box(app, s, w, box, "the alarm window", stays=False)
         wait_for("the confirmation answered, the alarm window closes", lambda: (
-            not alarm_window(), app.window_names()))
+            not app.alarm_window(), app.window_names()))
         app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
         # The slot was stored by a handler that ran on in a window still alive: it fires.
-        alarm = wait_for("slot 1's box at the minute", lambda: (
-            len(found := boxes_of(app)) == 1, found or app.window_names()), timeout=65)[0]
-        s.xdotool("windowactivate", "--sync", alarm)
-        s.xdotool("key", "Return")
-        wait_for("the alarm's box closes", lambda: (not boxes_of(app), app.window_names()))
+        alarm = app.new_box([], "slot 1's box at the minute", timeout=65)
+        app.answer(alarm, "the alarm's box")
         wait_for("the clock is the active window again after the box", lambda: (
             active_window(s) == app.main, f"active {active_window(s)}, clock {app.main}"), timeout=5)
     g.step("the alarm window, asked to close under its confirmation box, stays until it is "
@@ -525,10 +427,6 @@ GROUPS = {
 }
 
 
-def add_arguments(ap):
-    ap.add_argument("--window-manager", default="openbox")
-
-
 if __name__ == "__main__":
-    sys.exit(run_main(__doc__, GROUPS, add_arguments, session_for=lambda name, args: GROUPS[name][2](
+    sys.exit(run_main(__doc__, GROUPS, session_for=lambda name, args: GROUPS[name][2](
         window_manager=args.window_manager)))

@@ -37,7 +37,6 @@ the menu, the close button and Alt+F4; resident memory before and after.
 
 import datetime
 import os
-import re
 import signal
 import socket
 import subprocess
@@ -47,20 +46,14 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, Velmo, run_main  # noqa: E402
-from xsession import (SCREEN_W, CheckFailed, Session, faketime_library, holds_for,  # noqa: E402
-                      wait_for)
+from driver import drag, fake_clock  # noqa: E402
+from runner import run_main  # noqa: E402
+from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
+                    fixed_size, iconic)
+from xsession import SCREEN_W, CheckFailed, faketime_library, holds_for, wait_for  # noqa: E402
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
-
-
-def allowed_actions(s, win):
-    return s.prop(win, "_NET_WM_ALLOWED_ACTIONS")
-
-
-def iconic(s, win):
-    return "Iconic" in s.prop(win, "WM_STATE")
 
 
 def back_within_a_second(app, win, what):
@@ -73,22 +66,9 @@ def back_within_a_second(app, win, what):
 
 def menu_still_opens(app):
     """The program is usable: the clock's pop-up menu opens and closes again."""
-    x, y = app.face_point()
-    app.s.xdotool("mousemove", x, y)
-    app.s.xdotool("click", 3)
-    wait_for("the pop-up menu opens on a right-click",
-             lambda: (len(app.popups()) == 1, f"{len(app.popups())} menus open"))
+    app.open_menu()
     app.s.xdotool("key", "Escape")
-    wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-
-
-def fixed_size(s, win, what):
-    """WM_NORMAL_HINTS hold a minimum and a maximum size, and they are the same."""
-    hints = s.prop(win, "WM_NORMAL_HINTS")
-    least = re.search(r"minimum size: (\d+) by (\d+)", hints)
-    most = re.search(r"maximum size: (\d+) by (\d+)", hints)
-    if not least or not most or least.groups() != most.groups():
-        raise CheckFailed(f"{what} is not of a fixed size: {hints}")
+    app.wait_menus(0, "the menu closes")
 
 
 def no_minimize_offered(g, win, what):
@@ -105,19 +85,8 @@ def group_minimise(g):
     # a moment): the menu is opened on the face.
     app.start_in_corner()
 
-    def alarm_window():
-        return app.windows_named(r"^お知らせ機能設定$")
-
-    def open_alarm_window():
-        app.menu("タイマーセット")
-        win = wait_for("the alarm window appears", lambda: (
-            len(found := alarm_window()) == 1, found or app.window_names()))[0]
-        wait_for("the alarm window at its size", lambda: (
-            s.geometry(win).w >= 200 and s.geometry(win).h >= 113, s.geometry(win)))
-        return win
-
     def hints():
-        win = open_alarm_window()
+        win = app.open_alarm_window()
         state = wait_for("_NET_WM_STATE_SKIP_TASKBAR on the alarm window", lambda: (
             "_NET_WM_STATE_SKIP_TASKBAR" in (st := s.prop(win, "_NET_WM_STATE")), st))
         del state
@@ -130,8 +99,8 @@ def group_minimise(g):
 
     def minimise_alarm_window():
         s.xdotool("windowminimize", win)
-        wait_for("the alarm window closes", lambda: (not alarm_window(), app.window_names()),
-                 timeout=1.0)
+        wait_for("the alarm window closes", lambda: (not app.alarm_window(),
+                                                     app.window_names()), timeout=1.0)
         wait_for("the clock back on the screen", lambda: (
             bool(app.geometry().mapped), app.geometry()), timeout=1.0)
         menu_still_opens(app)
@@ -139,20 +108,10 @@ def group_minimise(g):
            minimise_alarm_window)
 
     def confirmation():
-        w = open_alarm_window()
-        geo = s.geometry(w)
+        w = app.open_alarm_window()
         # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
-        s.xdotool("mousemove", geo.x + 20, geo.y + 8)
-        s.xdotool("click", 1)
-        wait_for("the menu タイマー opens", lambda: (len(app.popups()) == 1,
-                                                  f"{len(app.popups())} menus open"))
-        s.xdotool("key", "Down")
-        s.xdotool("key", "Return")
-        wait_for("the menu closes", lambda: (not app.popups(), "still open"))
-        s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-        s.xdotool("click", 1)
-        box = wait_for("the confirmation box", lambda: (
-            len(found := app.boxes()) == 1, found or app.window_names()))[0]
+        app.choose_slot(w, 1)
+        box = app.fill_and_arm(w)
         transient = s.prop(box, "WM_TRANSIENT_FOR")
         if f"{w:#x}" not in transient:
             raise CheckFailed(f"the box is not transient for the alarm window {w:#x}: {transient}")
@@ -162,10 +121,7 @@ def group_minimise(g):
         time.sleep(0.2)
         back_within_a_second(app, box, "the confirmation box")
         back_within_a_second(app, w, "the alarm window under it")
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        wait_for("the alarm window closes after the confirmation", lambda: (
-            not alarm_window() and box not in app.boxes(), app.window_names()))
+        app.confirm_armed(box)
         return box
     confirm = g.step("the confirmation box, minimised, is back within a second and still "
                      "answers; the alarm window with it", confirmation)
@@ -178,9 +134,7 @@ def group_minimise(g):
         s.xdotool("windowminimize", box)
         time.sleep(0.2)
         back_within_a_second(app, box, "the alarm's box")
-        s.xdotool("windowactivate", "--sync", box)
-        s.xdotool("key", "Return")
-        wait_for("the alarm's box closes", lambda: (not app.boxes(), app.window_names()))
+        app.answer(box, "the alarm's box")
         wait_for("the clock shown", lambda: (bool(app.geometry().mapped), app.geometry()))
         menu_still_opens(app)
     g.step("the alarm's box, minimised, is back within a second; closed, the clock is usable",
@@ -196,36 +150,25 @@ def group_moves(g):
         return app.wait_geometry("after xdotool windowmove", 300, 300, 120, 130, timeout=5)
     g.step("xdotool windowmove puts the clock at (300, 300)", moved_by_tool)
 
-    def drag():
+    def dragged():
         time.sleep(0.3)
-        x, y = app.face_point()
-        s.xdotool("mousemove", x, y)
-        time.sleep(0.2)
-        s.xdotool("mousedown", 1)
-        s.xdotool("mousemove_relative", "--", 6, 0)
-        s.xdotool("mouseup", 1)
+        drag(s, *app.face_point(), 6, 0, rest=0.2)
 
         def probe():
             geo = app.geometry()
             return abs(geo.x - 308) <= 1 and abs(geo.y - 300) <= 1, geo
         wait_for("the clock at (308, 300) +- 1 after a drag of (6, 0)", probe, timeout=5)
         holds_for("the clock stays there", probe, 0.5)
-    g.step("a left drag of (6, 0) moves it by (8, 0) from where it really is", drag)
+    g.step("a left drag of (6, 0) moves it by (8, 0) from where it really is", dragged)
 
     def calendar():
         s.xdotool("windowmove", app.main, 300, 300)
         app.wait_geometry("moved back by xdotool", 300, 300, 120, 130, timeout=5)
         time.sleep(0.3)
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
-        geo = wait_for("the calendar's left edge on the clock's, x = 300", lambda: (
+        cal = app.open_calendar()
+        wait_for("the calendar's left edge on the clock's, x = 300", lambda: (
             (geo := s.geometry(cal)).mapped and geo.x == 300, geo))
-        x, y = geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6
-        s.xdotool("mousemove", x, y)
-        s.xdotool("click", 1)
-        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
-                                                 app.window_names()))
+        app.close_calendar(cal)
         app.wait_geometry("the clock back where it really was", 300, 300, 120, 130)
     g.step("the calendar lines up with the clock at x = 300 and its close button brings the "
            "clock back to (300, 300)", calendar)
@@ -309,9 +252,7 @@ def group_edges(g):
     def calendar_against_the_edge():
         app.menu("セットポジション")
         app.wait_geometry("the clock in the corner", corner.x, corner.y, corner.w, corner.h)
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
+        cal = app.open_calendar()
         geo = resting(app, "the calendar", cal)
         if geo.x + geo.w != SCREEN_W:
             raise CheckFailed(f"the calendar opened from the corner at {geo}: not against the "
@@ -359,15 +300,10 @@ def group_foreign_after_drag(g):
            foreign_onto_the_path)
 
     def back_after_the_calendar():
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
-        geo = wait_for("the calendar's left edge on the clock's, x = 324", lambda: (
+        cal = app.open_calendar()
+        wait_for("the calendar's left edge on the clock's, x = 324", lambda: (
             (geo := s.geometry(cal)).mapped and geo.x == 324, geo))
-        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
-        s.xdotool("click", 1)
-        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
-                                                 app.window_names()))
+        app.close_calendar(cal)
         app.wait_geometry("the clock back where it really was", 324, 300, *ANALOG_SIZE)
     g.step("the calendar lines up with the clock at x = 324 and its close brings the clock "
            "back to (324, 300)", back_after_the_calendar)
@@ -390,30 +326,21 @@ def group_places(g):
     home = g.step("dragged to (x - 400, 8), near the top", near_the_top)
 
     def after_calendar():
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
-        geo = wait_for("the calendar shown", lambda: (
+        cal = app.open_calendar()
+        wait_for("the calendar shown", lambda: (
             bool((gg := s.geometry(cal)) and gg.mapped and gg.w == CALENDAR_SIZE[0]), gg))
-        s.xdotool("mousemove", geo.x + 3 + 192 + 7, geo.y + 22 + 16 + 6)
-        s.xdotool("click", 1)
-        wait_for("the calendar closes", lambda: (not app.windows_named(r"^カレンダー$"),
-                                                 app.window_names()))
+        app.close_calendar(cal)
         app.wait_geometry("the clock back where it stood", home.x, home.y, *ANALOG_SIZE)
         holds_for("it stays there", lambda: (
             (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
     g.step("after the calendar closes the clock is back at its place", after_calendar)
 
     def after_alarm_window():
-        app.menu("タイマーセット")
-        win = wait_for("the alarm window appears", lambda: (
-            len(found := app.windows_named(r"^お知らせ機能設定$")) == 1,
-            found or app.window_names()))[0]
+        win = app.open_alarm_window(sized=False)
         wait_for("the alarm window shown", lambda: (
             bool((gg := s.geometry(win)) and gg.mapped), gg))
         s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("the alarm window closes", lambda: (
-            not app.windows_named(r"^お知らせ機能設定$"), app.window_names()))
+        wait_for("the alarm window closes", lambda: (not app.alarm_window(), app.window_names()))
         app.wait_geometry("the clock back where it stood", home.x, home.y, *ANALOG_SIZE)
         holds_for("it stays there", lambda: (
             (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
@@ -480,8 +407,9 @@ def group_displays(g):
     print("   ", g.step(f"a screen that does not exist (:{s.display}.5)", no_such_screen))
 
     def dead_display_xcb():
-        # A number no server holds: the lowest free one above the session's own.
-        n = next(k for k in range(s.display + 1, s.display + 400)
+        # A number no server holds, above those the sessions take (100 to 899), so that no
+        # session started beside this one can take it meanwhile.
+        n = next(k for k in range(1000 + os.getpid() % 1000, 3000)
                  if not os.path.exists(f"/tmp/.X11-unix/X{k}")
                  and not os.path.exists(f"/tmp/.X{k}-lock"))
         line, took = run_display_case(velmo, env_for(f":{n}", "xcb"), "a dead display with xcb")
@@ -541,17 +469,9 @@ def group_repaints(g):
     if not probe or not os.path.exists(probe):
         raise CheckFailed(f"the heap probe library is missing: {probe!r} (--heap-probe)")
     heap_file = os.path.join(s.dir, "heap.txt")
-    env = s.base_env()
-    env.update({
-        "QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
-        "LD_PRELOAD": faketime_library() + ":" + probe,
-        # Twenty fake seconds a second: every 50 ms tick falls in a new second and repaints.
-        "FAKETIME": "@" + app.start_at.strftime("%Y-%m-%d %H:%M:%S") + " x20",
-        "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-        "VELMO_HEAP_FILE": heap_file,
-    })
-    app.launched = time.monotonic()
-    app.proc = s.spawn("velmo", [app.binary], env=env)
+    # Twenty fake seconds a second: every 50 ms tick falls in a new second and repaints.
+    app.launch(clock=fake_clock(app.start_at, 20), extra={
+        "LD_PRELOAD": faketime_library() + ":" + probe, "VELMO_HEAP_FILE": heap_file})
     app.find_main()
     start = fake_seconds(app)
     heap = heap_reader(app, heap_file)
@@ -602,9 +522,9 @@ def group_openings(g):
         # The pop-up menu by keyboard: オプション, then its first or second entry; the menu and
         # its submenu each need a moment to open.
         s.xdotool("mousemove", x, y, "click", 3)
-        wait_for("the pop-up menu opens", lambda: (len(app.popups()) == 1, "not open"), interval=0.01)
+        app.wait_menus(1, "the pop-up menu opens", interval=0.01)
         s.xdotool("key", "Down", "Down", "Down", "Right")
-        wait_for("the submenu opens", lambda: (len(app.popups()) == 2, "not open"), interval=0.01)
+        app.wait_menus(2, "the submenu opens", interval=0.01)
         s.xdotool("key", *(["Return"] if which == "calendar" else ["Down", "Return"]))
         win = wait_for(f"the {which} window opens", lambda: (
             len(found := app.windows_named(names[which])) == 1, found or app.window_names()))[0]
@@ -662,11 +582,9 @@ GROUPS = {
 
 
 def add_arguments(ap):
-    ap.add_argument("--window-manager", default="openbox")
     ap.add_argument("--heap-probe", help="the library that reads the heap (repaints group)")
 
 
 if __name__ == "__main__":
     sys.exit(run_main(__doc__, GROUPS, add_arguments,
-                      session_for=lambda name, args: Session(window_manager=args.window_manager),
                       prepare=lambda group, args: setattr(group, "heap_probe", args.heap_probe)))

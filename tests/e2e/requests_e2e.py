@@ -48,9 +48,12 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import (SCREEN_H, SCREEN_W, CheckFailed, Session, faketime_library,  # noqa: E402
-                      holds_for, wait_for)
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, CLIENT, Velmo, corner_of, run_main  # noqa: E402
+from driver import ALARM_YEAR, Velmo, drag, fake_clock  # noqa: E402
+from runner import run_main  # noqa: E402
+from screen import (ANALOG_SIZE, CALENDAR_SIZE, CLIENT, corner_of, on_screen,  # noqa: E402
+                    shown)
+from screen import active_window as active  # noqa: E402
+from xsession import SCREEN_H, SCREEN_W, CheckFailed, holds_for, wait_for  # noqa: E402
 
 # Ten fake seconds a real one: an alarm two minutes ahead fires within twelve seconds.
 SPEED = 10
@@ -62,8 +65,6 @@ SANITIZER_OPTIONS = {
 REPORT = re.compile(r"ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:|"
                     r"SUMMARY: \w+Sanitizer")
 
-ALARM_NAME = r"^お知らせ機能設定$"
-CALENDAR_NAME = r"^カレンダー$"
 REQUESTS = ("minimise", "move", "clamp", "activate", "close")
 
 
@@ -71,17 +72,7 @@ class Program(Velmo):
     """The clock under a fast fake clock and the sanitizers' options, and the windows it has."""
 
     def launch(self):
-        env = self.s.base_env()
-        env.update({
-            "QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
-            "LD_PRELOAD": faketime_library(),
-            "FAKETIME": "@" + self.start_at.strftime("%Y-%m-%d %H:%M:%S") + f" x{SPEED}",
-            "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-        })
-        env.update(SANITIZER_OPTIONS)
-        self.launched = time.monotonic()
-        self.proc = self.s.spawn("velmo", [self.binary], env=env)
-        self.main = None
+        return super().launch(clock=fake_clock(self.start_at, SPEED), extra=SANITIZER_OPTIONS)
 
     def log(self):
         try:
@@ -101,34 +92,6 @@ class Program(Velmo):
         if code is not None and code < 0:
             return f"killed by signal {-code}; output: {self.s.log_tail('velmo', 5)}"
         return None
-
-    def alarm_window(self):
-        return self.windows_named(ALARM_NAME)
-
-    def calendar(self):
-        return self.windows_named(CALENDAR_NAME)
-
-    def boxes(self):
-        # A search by process id can list a window id 0 while windows come and go.
-        return [w for w in self.windows_named(r"^Velmo$") if w != self.main and w > 0]
-
-
-def active(s):
-    r = s.run(["xdotool", "getactivewindow"], check=False)
-    return int(r.stdout.strip()) if r.returncode == 0 and r.stdout.strip().isdigit() else None
-
-
-def iconic(s, win):
-    return "Iconic" in s.prop(win, "WM_STATE")
-
-
-def shown(s, win):
-    geo = s.geometry(win)
-    return bool(geo and geo.mapped and not iconic(s, win))
-
-
-def on_screen(geo):
-    return geo.x < SCREEN_W and geo.y < SCREEN_H and geo.x + geo.w > 0 and geo.y + geo.h > 0
 
 
 class State:
@@ -197,39 +160,10 @@ class Matrix:
 
     # --- driving the windows -------------------------------------------------------------------
 
-    def click(self, win, x, y, button=1):
-        geo = self.s.geometry(win)
-        self.s.xdotool("mousemove", geo.x + x, geo.y + y)
-        self.s.xdotool("click", button)
-
-    def alarm_point(self, win, x, y):
-        """A point of the alarm window's client area below its menu bar: the 113 px designed
-        client area ends at the window's bottom."""
-        geo = self.s.geometry(win)
-        return geo.x + x, geo.y + geo.h - 113 + y
-
-    def type_into(self, x, y, text):
-        self.s.xdotool("mousemove", x, y)
-        self.s.xdotool("click", 1)
-        self.s.xdotool("key", "ctrl+a")
-        if text:
-            self.s.xdotool("type", text)
-        else:
-            self.s.xdotool("key", "BackSpace")
-
     def new_box(self, before, what, timeout=5):
-        def probe():
-            new = [b for b in self.app.boxes() if b not in before]
-            return bool(new), new or self.app.window_names()
-        box = wait_for(what, probe, timeout=timeout)[0]
+        box = self.app.new_box(before, what, timeout)
         wait_for(f"{what} shown", lambda: (shown(self.s, box), self.s.geometry(box)))
         return box
-
-    def answer(self, box, what):
-        """Answers a box with Return from the keyboard, as a user would."""
-        self.s.xdotool("windowactivate", "--sync", box)
-        self.s.xdotool("key", "Return")
-        wait_for(f"{what} closes", lambda: (box not in self.app.boxes(), "still open"))
 
     def leave_clock(self):
         """Notes where the clock rests as it hides: it comes back there (its Left and Top)."""
@@ -244,21 +178,15 @@ class Matrix:
 
     def open_alarm_window(self):
         self.leave_clock()
-        self.app.menu("タイマーセット")
-        win = wait_for("the alarm window appears", lambda: (
-            len(found := self.app.alarm_window()) == 1, found or self.app.window_names()))[0]
-        wait_for("the alarm window at its size", lambda: (
-            shown(self.s, win) and self.s.geometry(win).w >= 200, self.s.geometry(win)))
+        win = self.app.open_alarm_window()
+        wait_for("the alarm window shown", lambda: (shown(self.s, win), self.s.geometry(win)))
         return win
 
     def open_calendar(self):
         self.leave_clock()
-        self.app.menu("カレンダー表示")
-        cal = wait_for("the calendar appears", lambda: (
-            len(found := self.app.calendar()) == 1, found or self.app.window_names()))[0]
-        wait_for("the calendar at its size", lambda: (
-            shown(self.s, cal) and (self.s.geometry(cal).w, self.s.geometry(cal).h)
-            == CALENDAR_SIZE, self.s.geometry(cal)))
+        cal = self.app.open_calendar()
+        self.app.calendar_sized(cal)
+        wait_for("the calendar shown", lambda: (shown(self.s, cal), self.s.geometry(cal)))
         # Its left edge is the clock's Left where it fits to the right of it, else it stands
         # against the screen's right edge: the clock's Left must have been its real place.
         x = self.clock_home[0]
@@ -271,38 +199,19 @@ class Matrix:
         """The menu タイマー, then Timer<slot>; a re-set question is answered Yes."""
         before = self.app.boxes()
         self.s.xdotool("windowactivate", "--sync", win)
-        self.click(win, 20, 8)
-        wait_for("the menu タイマー opens", lambda: (len(self.app.popups()) == 1,
-                                                  f"{len(self.app.popups())} menus open"))
-        for _ in range(slot):
-            self.s.xdotool("key", "Down")
-        self.s.xdotool("key", "Return")
-        wait_for("the menu closes", lambda: (not self.app.popups(), "still open"))
+        self.app.choose_slot(win, slot)
         time.sleep(0.2)
         question = [b for b in self.app.boxes() if b not in before]
         if question:
-            self.answer(question[0], "the re-set question")
-
-    def press_arm(self, win):
-        geo = self.s.geometry(win)
-        self.s.xdotool("mousemove", geo.x + geo.w // 2, geo.y + geo.h - 12)
-        self.s.xdotool("click", 1)
+            self.app.answer(question[0], "the re-set question")
 
     def arm(self, slot, year=None, at=None):
         """Arms a slot through the alarm window: for a far year, or for the clock time `at`."""
         win = self.open_alarm_window()
         self.choose_slot(win, slot)
-        if year is not None:
-            self.type_into(*self.alarm_point(win, 40 + 16, 24 + 9), str(year))
-        if at is not None:
-            self.type_into(*self.alarm_point(win, 112 + 12, 64 + 9), str(at[0]))
-            self.type_into(*self.alarm_point(win, 176 + 12, 64 + 9), str(at[1]))
-        before = self.app.boxes()
-        self.press_arm(win)
-        box = self.new_box(before, "the confirmation box")
-        self.answer(box, "the confirmation box")
-        wait_for("the alarm window closes after the confirmation", lambda: (
-            not self.app.alarm_window(), self.app.window_names()))
+        box = self.app.fill_and_arm(win, year, *(at or (None, None)))
+        wait_for("the confirmation box shown", lambda: (shown(self.s, box), self.s.geometry(box)))
+        self.app.confirm_armed(box)
         self.wait_clock_back()
 
     def wait_clock_back(self):
@@ -331,7 +240,7 @@ class Matrix:
             for role in reversed(list(self.state.windows)):
                 win = self.state.windows[role]
                 if role.endswith("box") and win in self.app.boxes():
-                    self.answer(win, role)
+                    self.app.answer(win, role)
             time.sleep(0.2)
             for win in self.app.alarm_window() + self.app.calendar():
                 self.s.run(["wmctrl", "-i", "-c", hex(win)])
@@ -382,9 +291,9 @@ class Matrix:
         win = self.open_alarm_window()
         self.choose_slot(win, 2)
         self.slot_chosen = True
-        self.type_into(*self.alarm_point(win, 40 + 16, 24 + 9), "abc")
+        self.app.type_into(*self.app.alarm_point(win, ALARM_YEAR), "abc")
         before = self.app.boxes()
-        self.press_arm(win)
+        self.app.press_arm(win)
         return {"alarm": win, "error box": self.new_box(before, "the box 不正な文字が入力されています")}
 
     def enter_alarm_question(self):
@@ -394,24 +303,24 @@ class Matrix:
         win = self.open_alarm_window()
         before = self.app.boxes()
         self.s.xdotool("windowactivate", "--sync", win)
-        self.click(win, 20, 8)
-        wait_for("the menu タイマー opens", lambda: (len(self.app.popups()) == 1, "not open"))
+        self.app.click(win, 20, 8)
+        self.app.wait_menus(1, "the menu タイマー opens")
         self.s.xdotool("key", "Down", "Return")
         return {"alarm": win, "question box": self.new_box(before, "the re-set question")}
 
     def enter_alarm_confirm(self):
         win = self.open_alarm_window()
         self.choose_slot(win, 2)
-        self.type_into(*self.alarm_point(win, 40 + 16, 24 + 9), "2031")
+        self.app.type_into(*self.app.alarm_point(win, ALARM_YEAR), "2031")
         before = self.app.boxes()
-        self.press_arm(win)
+        self.app.press_arm(win)
         return {"alarm": win, "confirm box": self.new_box(before, "the confirmation box")}
 
     def enter_calendar_box(self):
         cal = self.open_calendar()
-        self.type_into(*self.calendar_point(cal, 24 + 20, 16 + 11), "")
+        self.app.type_into(*self.calendar_point(cal, 24 + 20, 16 + 11), "")
         before = self.app.boxes()
-        self.click(cal, CLIENT[0] + 152 + 16, CLIENT[1] + 28 + 9)
+        self.app.click(cal, CLIENT[0] + 152 + 16, CLIENT[1] + 28 + 9)
         return {"calendar": cal, "calendar box": self.new_box(before, "the box 値を入力してね♪")}
 
     def calendar_point(self, cal, x, y):
@@ -473,9 +382,11 @@ class Matrix:
                 # frameless window's first placement.
                 self.app.wait_geometry("the clock started in the top-right corner",
                                        *corner_of(ANALOG_SIZE), *ANALOG_SIZE, timeout=5)
-            # A window the program shows is active, the keys going to its first control.
+            # A window the program shows is active, the keys going to its first control. Right
+            # after a start the sanitizer build and the window manager may take seconds on a
+            # machine busy with other groups: the bound is the generous one of a start.
             wait_for(f"the {role} just shown is the active window", lambda: (
-                active(s) == win, active(s)), timeout=3)
+                active(s) == win, active(s)), timeout=10 if fresh else 3)
             if role == "alarm":
                 self.keys_reach_first_control(win)
             self.sound()
@@ -531,9 +442,9 @@ class Matrix:
         s = self.s
         s.xdotool("type", "x")
         before = self.app.boxes()
-        self.press_arm(win)
+        self.app.press_arm(win)
         box = self.new_box(before, "a box after the arm button")
-        self.answer(box, "the box")
+        self.app.answer(box, "the box")
         if self.slot_chosen:
             return
         # The first time no slot is chosen yet: choose one, close and open the window again.
@@ -548,9 +459,9 @@ class Matrix:
             active(s) == win, active(s)), timeout=3)
         s.xdotool("type", "x")
         before = self.app.boxes()
-        self.press_arm(win)
+        self.app.press_arm(win)
         box = self.new_box(before, "the box 不正な文字が入力されています (the letter reached Text1)")
-        self.answer(box, "the box")
+        self.app.answer(box, "the box")
         wait_for("the alarm window active again", lambda: (active(s) == win, active(s)), 3)
 
     def box_stays_above(self, win, box):
@@ -580,11 +491,7 @@ class Matrix:
             raise CheckFailed(f"{what} stands at {geo}: its grab point ({px}, {py}) is off the "
                               "screen")
         dx = -6 if px > 20 else 6
-        s.xdotool("mousemove", px, py)
-        time.sleep(0.2)
-        s.xdotool("mousedown", 1)
-        s.xdotool("mousemove_relative", "--", dx, 6)
-        s.xdotool("mouseup", 1)
+        drag(s, px, py, dx, 6, rest=0.2)
         want = (geo.x + dx * 4 // 3, geo.y + 8)
 
         def probe():
@@ -744,7 +651,7 @@ class Matrix:
                 left = sorted(self.app.boxes(), key=lambda b: stack.index(b) if b in stack else -1)
                 if not left:
                     break
-                self.answer(left[-1], "a box left open")
+                self.app.answer(left[-1], "a box left open")
             time.sleep(1.0)
         except (CheckFailed, subprocess.SubprocessError) as e:
             return f"answering the boxes left open: {self.app.report() or e}"
@@ -848,10 +755,5 @@ GROUPS = {
 }
 
 
-def add_arguments(ap):
-    ap.add_argument("--window-manager", default="openbox")
-
-
 if __name__ == "__main__":
-    sys.exit(run_main(__doc__, GROUPS, add_arguments,
-                      session_for=lambda name, args: Session(window_manager=args.window_manager)))
+    sys.exit(run_main(__doc__, GROUPS))

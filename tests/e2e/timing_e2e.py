@@ -33,8 +33,9 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from runner import run_main  # noqa: E402
+from screen import ANALOG_SIZE, corner_of, parse_time  # noqa: E402
 from xsession import CheckFailed, faketime_library, wait_for  # noqa: E402
-from velmo_e2e import ANALOG_SIZE, CALENDAR_SIZE, corner_of, parse_time, run_main  # noqa: E402
 
 DAY = datetime.date(2001, 9, 15)
 # The dial picture in the window (at (1, 1) of the client area, which starts at (3, 22)), and
@@ -85,21 +86,13 @@ class Clock:
 
     def __init__(self, g, clock_env):
         self.g, self.app, self.s = g, g.app, g.s
-        env = self.s.base_env()
-        env.update({"QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
-                    "ASAN_OPTIONS": "verify_asan_link_order=0"})
-        env.update(clock_env)
-        self.app.launched = time.monotonic()
-        self.app.proc = self.s.spawn("velmo", [self.app.binary], env=env)
+        self.app.launch(clock=clock_env)
         self.app.find_main()
         self.geo = self.app.wait_geometry("the clock in the top-right corner",
                                           *corner_of(ANALOG_SIZE), *ANALOG_SIZE)
 
     def stop(self):
-        p = self.app.proc
-        p.terminate()
-        p.wait(timeout=10)
-        self.s.procs[:] = [(n, q) for n, q in self.s.procs if q is not p]
+        self.app.stop()
 
     def watch_frames(self, duration_ms, tag, rect=None, interval_ms=INTERVAL_MS, part=hands_part):
         """Starts reading the dial (or the rectangle of the screen given) every interval;
@@ -322,12 +315,7 @@ def group_caret(g):
     app, s = g.app, g.s
 
     def opens():
-        app.menu("カレンダー表示")
-        cal = wait_for("the calendar window appears", lambda: (
-            len(found := app.windows_named(r"^カレンダー$")) == 1, found or app.window_names()))[0]
-        return wait_for("the calendar at its size", lambda: (
-            s.geometry(cal).mapped and (s.geometry(cal).w, s.geometry(cal).h) == CALENDAR_SIZE,
-            s.geometry(cal)))
+        return app.calendar_sized(app.open_calendar())
     geo = g.step("カレンダー表示 opens the calendar, its year box holding the focus", opens)
     opened = time.monotonic()
 
