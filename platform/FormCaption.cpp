@@ -5,6 +5,7 @@
 // reader's name), its icon and its description for a screen reader.
 #include "Form.h"
 
+#include "internal/Accessibility.h"
 #include "internal/FormNative.h"
 #include "internal/PngFile.h"
 #include "internal/TopWindow.h"
@@ -20,13 +21,13 @@ void Form::SetCaption(const std::string& text) {
     caption_ = text;
     // The toolkit's title is what the accessibility bus reads, and a title the window system
     // is told directly never reaches it.
-    native_->window->setAccessibleName(QString::fromStdString(text));
+    SetAccessibleText(native_->window.get(), QAccessible::Name, text);
     if (SetTitleDirectly(native_->window.get(), text)) return;
     native_->window->setWindowTitle(QString::fromStdString(text));
 }
 
 void Form::SetAccessibleDescription(const std::string& text) {
-    native_->window->setAccessibleDescription(QString::fromStdString(text));
+    SetAccessibleText(native_->window.get(), QAccessible::Description, text);
 }
 
 void Form::SetIcon(const std::string& resource) {

@@ -65,6 +65,7 @@ void Form::SyncVisibility() {
         if (!env_.formShown_) {
             env_.formShown_ = true;
             ShowBeforeChildren(w);
+            env_.Up();
         } else {
             w->show();
         }

@@ -3,6 +3,7 @@
 
 #include "PlacedWidget.h"
 
+#include "internal/Accessibility.h"
 #include "internal/Focus.h"
 
 #include <QString>
@@ -30,10 +31,10 @@ std::string PlacedWidget::ToolTip() const {
 }
 
 void PlacedWidget::SetAccessibleName(const std::string& text) {
-    native_->setAccessibleName(QString::fromStdString(text));
+    SetAccessibleText(native_, QAccessible::Name, text);
 }
 void PlacedWidget::SetAccessibleDescription(const std::string& text) {
-    native_->setAccessibleDescription(QString::fromStdString(text));
+    SetAccessibleText(native_, QAccessible::Description, text);
 }
 
 } // namespace platform

@@ -45,6 +45,20 @@ std::function<void()> Platform::TakeAnswerAction() {
     return std::exchange(answerAction_, {});
 }
 
+void Platform::TellScreenReader(std::function<void()> tell) {
+    if (up_)
+        tell();
+    else
+        untilUp_.push_back(std::move(tell));
+}
+
+void Platform::Up() {
+    if (up_) return;
+    up_ = true;
+    for (const std::function<void()>& tell : std::exchange(untilUp_, {}))
+        tell();
+}
+
 NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
     ++env_.boxesOpen_;
     // Only a timer whose every way of ticking is held by a running handler needs a stand-in;

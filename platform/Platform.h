@@ -91,10 +91,24 @@ class Platform {
     // Timers register themselves so that a test can fire every enabled one.
     const std::vector<Timer*>& Timers() const { return timers_; }
 
+    // For the layer: what it tells a screen reader (accessible names and descriptions) is told
+    // at once once the program is up, and until then waits, in the order given. The program is
+    // up once its first form has been shown or one of its timers has ticked; the real start
+    // shows the clock before any timer can run. The first word to a screen reader starts the
+    // toolkit's accessibility bridge, which waits for the session bus: told while the first
+    // window is built, that wait would come before the window reaches the window manager and
+    // hold back its first frame; told right after the window is shown, it overlaps the window
+    // manager's work.
+    void TellScreenReader(std::function<void()> tell);
+
   private:
     friend class Timer;
     void RegisterTimer(Timer* t);
     void UnregisterTimer(Timer* t);
+    // The program is up (see TellScreenReader): tells what waited.
+    void Up();
+    bool up_ = false;
+    std::vector<std::function<void()>> untilUp_;
 
     friend class NestedLoopScope;
     std::vector<Timer*> timers_;

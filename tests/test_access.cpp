@@ -7,6 +7,10 @@
 #include "AlarmFixture.h"
 #include "CalendarFixture.h"
 
+#include "platform/CommandButton.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -58,6 +62,55 @@ TEST(Access, TheClockIsAWindowNamedByTheTimeWithItsFaceDescribed) {
     EXPECT_EQ(Text(w, QAccessible::Description), "デジタル時計");
     f.f1().mnuAn_Click();
     EXPECT_EQ(Text(w, QAccessible::Description), "アナログ時計");
+}
+
+// What a window is told for a screen reader while it is built, before the program's first
+// window is shown, waits (the first word starts the toolkit's accessibility bridge, which must
+// not hold back the first window's mapping) and is what a reader finds once the window is
+// shown; a later word is told at once.
+TEST(Access, NamesGivenBeforeTheFirstShowAreReadOnceTheWindowIsShown) {
+    TestPlatform env;
+    Form form(env, FormStyle{});
+    form.SetWidth(3000);
+    form.SetHeight(2000);
+    PictureBox pic(form, form, 0, 0, 50, 50, vbWhite);
+    CommandButton button(form, 10, 60, 80, 20, "押す");
+    form.SetCaption("窓");
+    form.SetAccessibleDescription("試しの窓");
+    pic.SetAccessibleName("最初の名");
+    pic.SetAccessibleName("絵");
+    pic.SetAccessibleDescription("白い絵");
+    button.SetAccessibleName("ボタン");
+    // A picture named and gone before the show: nothing is told to what no longer exists.
+    std::make_unique<PictureBox>(form, form, 0, 0, 10, 10, vbBlack)->SetAccessibleName("消えた絵");
+
+    QWidget* window = form.NativeWindow();
+    QWidget* area = pic.ClientWidget();
+    EXPECT_TRUE(window->accessibleDescription().isEmpty());
+    EXPECT_TRUE(area->accessibleName().isEmpty());
+    EXPECT_TRUE(button.Widget()->accessibleName().isEmpty());
+
+    form.Show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(Text(window, QAccessible::Name), "窓");
+    EXPECT_EQ(Text(window, QAccessible::Description), "試しの窓");
+    EXPECT_EQ(Text(area, QAccessible::Name), "絵");
+    EXPECT_EQ(Text(area, QAccessible::Description), "白い絵");
+    EXPECT_EQ(Text(button.Widget(), QAccessible::Name), "ボタン");
+
+    // Once shown, every word is told at once, to the shown window and to a window built later.
+    form.SetCaption("新しい窓");
+    pic.SetAccessibleName("新しい絵");
+    EXPECT_EQ(Text(window, QAccessible::Name), "新しい窓");
+    EXPECT_EQ(Text(area, QAccessible::Name), "新しい絵");
+    Form later(env, FormStyle{});
+    PictureBox laterPic(later, later, 0, 0, 20, 20, vbWhite);
+    later.SetAccessibleDescription("後の窓");
+    laterPic.SetAccessibleName("後の絵");
+    EXPECT_EQ(Text(later.NativeWindow(), QAccessible::Description), "後の窓");
+    EXPECT_EQ(Text(laterPic.ClientWidget(), QAccessible::Name), "後の絵");
 }
 
 TEST(Access, TheAlarmWindowIsADialogWhoseBoxesAreNamedByTheirUnits) {

@@ -3,12 +3,16 @@
 
 #include "Accessibility.h"
 
+#include "../Form.h"
 #include "../PictureBox.h"
+#include "../Platform.h"
 #include "ClientArea.h"
 #include "TopWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QString>
 
 namespace platform {
 
@@ -45,6 +49,20 @@ QAccessibleInterface* LayerWidgets(const QString& key, QObject* o) {
 
 void InstallAccessibleRoles() {
     QAccessible::installFactory(LayerWidgets);
+}
+
+void SetAccessibleText(QWidget* w, QAccessible::Text which, const std::string& text) {
+    auto tell = [w = QPointer<QWidget>(w), which, text = QString::fromStdString(text)] {
+        if (!w) return;
+        if (which == QAccessible::Name)
+            w->setAccessibleName(text);
+        else
+            w->setAccessibleDescription(text);
+    };
+    if (auto* top = dynamic_cast<TopWindow*>(w->window()))
+        top->OwnerForm().Desktop().TellScreenReader(std::move(tell));
+    else
+        tell();
 }
 
 } // namespace platform

@@ -3,11 +3,22 @@
 
 #pragma once
 // Layer internals: what a screen reader learns of the layer's own widgets.
+#include <QAccessible>
+
+#include <string>
+
+class QWidget;
+
 namespace platform {
 
 // Gives the layer's native widgets their roles on the accessibility bus: a form's window is a
 // window (a tool window a dialog), a picture area an image (a pane when it holds controls). The
 // toolkit's own choice for a plain widget is a filler, which screen readers pass over.
 void InstallAccessibleRoles();
+
+// Gives a widget of a form its accessible name or description (`which`), through the form's
+// platform: right after the program's first window is shown if none has been yet (see
+// Platform::TellScreenReader), else at once. A widget gone by then gets nothing.
+void SetAccessibleText(QWidget* w, QAccessible::Text which, const std::string& text);
 
 } // namespace platform
