@@ -93,8 +93,7 @@ class Platform {
 
     // For the layer: what it tells a screen reader (accessible names and descriptions) is told
     // at once once the program is up, and until then waits, in the order given. The program is
-    // up once its first form has been shown or one of its timers has ticked; the real start
-    // shows the clock before any timer can run. The first word to a screen reader starts the
+    // up once its first form has been shown. The first word to a screen reader starts the
     // toolkit's accessibility bridge, which waits for the session bus: told while the first
     // window is built, that wait would come before the window reaches the window manager and
     // hold back its first frame; told right after the window is shown, it overlaps the window

@@ -144,7 +144,6 @@ void Timer::EndNestedLoop() {
 
 void Timer::Fire() {
     if (!(enabled_ && interval_ > 0 && OnTimer)) return;
-    env_.Up();
     struct Depth {
         int& d;
         explicit Depth(int& v) : d(v) { ++d; }

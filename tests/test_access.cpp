@@ -42,9 +42,16 @@ std::string Text(QWidget* w, QAccessible::Text t) {
     return Accessible(w)->text(t).toStdString();
 }
 
+// Delivers the windows' queued first show, as the program's start does before its event loop:
+// what was told for a screen reader while they were built reaches the toolkit then.
+void ShowQueuedWindows() {
+    QCoreApplication::sendPostedEvents();
+}
+
 TEST(Access, TheClockIsAWindowNamedByTheTimeWithItsFaceDescribed) {
     ClockFixture f;
     f.StartAt(2001, 9, 15, 10, 9, 30);
+    ShowQueuedWindows();
     f.Tick();
     QWidget* w = f.f1().NativeWindow();
     EXPECT_EQ(Accessible(w)->role(), QAccessible::Window);
@@ -136,6 +143,7 @@ TEST(Access, TheAlarmWindowIsADialogWhoseBoxesAreNamedByTheirUnits) {
 TEST(Access, TheCalendarNamesItsButtonsAndBoxesAndReadsItsMonth) {
     calendar_test::CalendarFixture c;
     Form3& w = c.OpenAt(2001, 9, 15);
+    ShowQueuedWindows();
     EXPECT_EQ(Accessible(w.NativeWindow())->role(), QAccessible::Window);
     EXPECT_EQ(Text(w.NativeWindow(), QAccessible::Name), "カレンダー");
     const std::pair<Control*, const char*> named[] = {
