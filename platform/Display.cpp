@@ -9,33 +9,19 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-
-// What the connecting thread found; shared with it so that it can finish after the wait
-// has given up on it.
-struct Attempt {
-    std::mutex m;
-    std::condition_variable done;
-    bool finished = false;
-    DisplayState state = DisplayState::CannotOpen;
-};
-
-DisplayState Connect(const std::string& display) {
+DisplayState CheckXDisplay(const char* display) {
+    if (!display || !*display) return DisplayState::Unnamed;
     int screen = 0;
-    xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+    xcb_connection_t* c = xcb_connect(display, &screen);
     DisplayState s = DisplayState::Usable;
     const int error = c ? xcb_connection_has_error(c) : XCB_CONN_ERROR;
     if (error == XCB_CONN_CLOSED_INVALID_SCREEN) {
@@ -48,27 +34,6 @@ DisplayState Connect(const std::string& display) {
     }
     if (c) xcb_disconnect(c);
     return s;
-}
-
-} // namespace
-
-DisplayState CheckXDisplay(const char* display, int timeoutMs) {
-    if (!display || !*display) return DisplayState::Unnamed;
-    auto attempt = std::make_shared<Attempt>();
-    // The library's connect waits for the server's first answer without a bound; it runs on a
-    // thread of its own, which is left behind (and ends with the program) when no answer comes.
-    std::thread([attempt, name = std::string(display)] {
-        const DisplayState s = Connect(name);
-        std::lock_guard<std::mutex> lock(attempt->m);
-        attempt->state = s;
-        attempt->finished = true;
-        attempt->done.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> lock(attempt->m);
-    if (!attempt->done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                [&] { return attempt->finished; }))
-        return DisplayState::NoAnswer;
-    return attempt->state;
 }
 
 std::string DisplayProblem(DisplayState state, const char* display) {
@@ -92,7 +57,42 @@ namespace {
 
 // How long the start-up check waits for the X server's first answer. A server answers in
 // milliseconds, a remote one over a slow link in well under a second.
-constexpr int DisplayAnswerMs = 4000;
+constexpr unsigned DisplayAnswerSeconds = 4;
+
+// The line that says the display does not answer, while the check waits for the answer.
+const std::string* noAnswerLine = nullptr;
+
+// The alarm's handler: no answer came in time. It writes the line made ready beforehand and
+// ends the program at once, with calls that are safe in a signal handler.
+void EndWithoutAnswer(int) {
+    if (noAnswerLine) (void)!write(STDERR_FILENO, noAnswerLine->data(), noAnswerLine->size());
+    _exit(1);
+}
+
+// The library's connect waits for the server's first answer without a bound; an alarm ends
+// the program with the line that says so when no answer comes in time (unblocked for the wait,
+// should whoever started the program have blocked it). The check runs on the program's only
+// thread: a thread started here, before the toolkit, makes the toolkit's own start about half a
+// millisecond slower.
+DisplayState CheckWithinBound(const char* display) {
+    const std::string line = DisplayProblem(DisplayState::NoAnswer, display) + '\n';
+    noAnswerLine = &line;
+    struct sigaction ending = {}, before = {};
+    ending.sa_handler = EndWithoutAnswer;
+    sigemptyset(&ending.sa_mask);
+    sigaction(SIGALRM, &ending, &before);
+    sigset_t alarmOnly, mask;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, &mask);
+    alarm(DisplayAnswerSeconds);
+    const DisplayState state = CheckXDisplay(display);
+    alarm(0);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGALRM, &before, nullptr);
+    noAnswerLine = nullptr;
+    return state;
+}
 
 // The toolkit's messages while it opens its platform; null when they are not held.
 QStringList* heldMessages = nullptr;
@@ -127,7 +127,7 @@ int CheckDisplayBeforeStart() {
         return 1;
     }
     if (!choseQpa) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const DisplayState state = CheckXDisplay(display, DisplayAnswerMs);
+    const DisplayState state = CheckWithinBound(display);
     if (state == DisplayState::Usable) return 0;
     std::fprintf(stderr, "%s\n", DisplayProblem(state, display).c_str());
     return 1;

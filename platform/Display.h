@@ -21,9 +21,9 @@ enum class DisplayState {
     NoSuchScreen,
 };
 
-// Opens a connection to the display and closes it again; waits at most timeoutMs for the
-// server's answer.
-DisplayState CheckXDisplay(const char* display, int timeoutMs);
+// Opens a connection to the display and closes it again; waits for the server's answer as long
+// as it takes (CheckDisplayBeforeStart bounds the wait).
+DisplayState CheckXDisplay(const char* display);
 
 // The one line that tells the user why the clock cannot start on that display.
 std::string DisplayProblem(DisplayState state, const char* display);

@@ -22,10 +22,10 @@ is the clock's new place: the next drag moves from there, and the calendar lines
 places: the clock starts in the top-right corner and comes back, near the top of the screen too,
 where it stood after the calendar or the alarm window closes (fluxbox ignores the first placement
 of a frameless window, and moves it to (0, 0)).
-displays: a display that accepts and never answers, a screen that does not exist, a dead
-display with the xcb platform forced and a platform plugin that cannot load on a usable display
-(QT_QPA_PLATFORM=xcbx: the line gives the toolkit's reason) each end within seconds with one line
-and status 1; with no DISPLAY at all the clock says so and how to give one, with status 1.
+displays: a display that accepts and never answers (also with the alarm signal blocked by whoever
+starts the clock), a screen that does not exist, a dead display with the xcb platform forced and a
+platform plugin that cannot load on a usable display (QT_QPA_PLATFORM=xcbx: the line gives the
+toolkit's reason) each end within seconds with one line and status 1; with no DISPLAY at all the clock says so and how to give one, with status 1.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
 repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
 probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
@@ -347,11 +347,14 @@ def group_places(g):
     g.step("after the alarm window closes the clock is back at its place", after_alarm_window)
 
 
-def run_display_case(velmo, env, what):
+def run_display_case(velmo, env, what, blocked=()):
+    """Runs the clock to its end; `blocked`: signals it inherits blocked from whoever starts it."""
     started = time.monotonic()
     try:
         r = subprocess.run([velmo], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                           text=True, timeout=10)
+                           text=True, timeout=10,
+                           preexec_fn=(lambda: signal.pthread_sigmask(signal.SIG_BLOCK, blocked))
+                           if blocked else None)
     except subprocess.TimeoutExpired:
         raise CheckFailed(f"{what}: still running after 10 s") from None
     took = time.monotonic() - started
@@ -389,10 +392,15 @@ def group_displays(g):
         try:
             srv.bind(path)
             srv.listen(8)
-            line, took = run_display_case(velmo, env_for(f":{n}"), "a socket that never answers")
-            if "does not answer" not in line:
-                raise CheckFailed(f"unexpected message {line!r}")
-            return f"{line} ({took:.1f} s)"
+            said = []
+            # The wait is bounded also when whoever starts the clock blocks the timer's signal.
+            for what, blocked in (("a socket that never answers", ()),
+                                  ("the same, started with SIGALRM blocked", {signal.SIGALRM})):
+                line, took = run_display_case(velmo, env_for(f":{n}"), what, blocked)
+                if "does not answer" not in line:
+                    raise CheckFailed(f"{what}: unexpected message {line!r}")
+                said.append(f"{line} ({took:.1f} s)")
+            return "; ".join(said)
         finally:
             srv.close()
             os.unlink(path)
