@@ -62,12 +62,11 @@ void Form::SyncVisibility() {
         return;
     }
     if (visible_) {
-        if (!env_.formShown_) {
-            env_.formShown_ = true;
-            ShowBeforeChildren(w);
-            env_.Up();
-        } else {
+        if (env_.formShown_) {
             w->show();
+        } else {
+            ShowBeforeChildren(w);
+            env_.FirstFormShown();
         }
         if (topmostSet_) w->raise();
         ActivateShown(w);

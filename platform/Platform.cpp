@@ -46,16 +46,15 @@ std::function<void()> Platform::TakeAnswerAction() {
 }
 
 void Platform::TellScreenReader(std::function<void()> tell) {
-    if (up_)
+    if (formShown_)
         tell();
     else
-        untilUp_.push_back(std::move(tell));
+        untilShown_.push_back(std::move(tell));
 }
 
-void Platform::Up() {
-    if (up_) return;
-    up_ = true;
-    for (const std::function<void()>& tell : std::exchange(untilUp_, {}))
+void Platform::FirstFormShown() {
+    formShown_ = true;
+    for (const std::function<void()>& tell : std::exchange(untilShown_, {}))
         tell();
 }
 

@@ -92,8 +92,8 @@ class Platform {
     const std::vector<Timer*>& Timers() const { return timers_; }
 
     // For the layer: what it tells a screen reader (accessible names and descriptions) is told
-    // at once once the program is up, and until then waits, in the order given. The program is
-    // up once its first form has been shown. The first word to a screen reader starts the
+    // at once once the program's first form has been shown, and until then waits, in the order
+    // given. The first word to a screen reader starts the
     // toolkit's accessibility bridge, which waits for the session bus: told while the first
     // window is built, that wait would come before the window reaches the window manager and
     // hold back its first frame; told right after the window is shown, it overlaps the window
@@ -104,10 +104,6 @@ class Platform {
     friend class Timer;
     void RegisterTimer(Timer* t);
     void UnregisterTimer(Timer* t);
-    // The program is up (see TellScreenReader): tells what waited.
-    void Up();
-    bool up_ = false;
-    std::vector<std::function<void()>> untilUp_;
 
     friend class NestedLoopScope;
     std::vector<Timer*> timers_;
@@ -115,9 +111,11 @@ class Platform {
     std::function<void()> answerAction_;
 
     // Whether a form of this program has been shown: the first show maps its window before
-    // the window's children (see ShowBeforeChildren).
+    // the window's children (see ShowBeforeChildren), then tells what waited for a screen reader.
     friend class Form;
+    void FirstFormShown();
     bool formShown_ = false;
+    std::vector<std::function<void()>> untilShown_;
 };
 
 // Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose
