@@ -40,53 +40,32 @@ void MenuItem::Click() {
 // Builds the native menus from the items and keeps each item's Enabled in step with them.
 class MenuNative {
   public:
-    // Fills a native menu from the items. A chosen command is delivered through `commands`,
-    // which lives as long as the items do, so that a command still runs when its menu has gone
-    // in the meantime, and never once the items have.
-    static void Fill(QMenu* menu, MenuItem& parent, QObject* commands) {
+    // Fills a pop-up menu or a menu bar from the items. A chosen command is delivered through
+    // `commands`, which lives as long as the items do, so that a command still runs when its
+    // menu has gone in the meantime, and never once the items have.
+    template <class NativeMenu> static void Fill(NativeMenu* menu, MenuItem& parent, QObject* commands) {
         for (auto& item : parent.Items()) {
             MenuItem* it = item.get();
+            QAction* a = nullptr;
             if (it->IsSeparator()) {
                 menu->addSeparator();
+                continue;
             } else if (!it->Items().empty()) {
                 QMenu* sub = menu->addMenu(QString::fromStdString(it->Caption()));
                 Fill(sub, *it, commands);
-                QAction* a = sub->menuAction();
-                a->setEnabled(it->Enabled());
-                it->applyEnabled_ = [a = QPointer<QAction>(a)](bool e) {
-                    if (a) a->setEnabled(e);
-                };
+                a = sub->menuAction();
             } else {
-                QAction* a = menu->addAction(QString::fromStdString(it->Caption()));
-                a->setEnabled(it->Enabled());
-                // The command runs after the menu has closed, from the event loop, so that a
-                // command that hides or destroys windows does not do so under the open menu.
+                // An item without items of its own is a command (on the bar too: the entry acts
+                // when clicked). It runs after the menu has closed, from the event loop, so that
+                // a command that hides or destroys windows does not do so under the open menu.
+                a = menu->addAction(QString::fromStdString(it->Caption()));
                 QObject::connect(
                     a, &QAction::triggered, commands, [it] { it->Click(); }, Qt::QueuedConnection);
-                it->applyEnabled_ = [a = QPointer<QAction>(a)](bool e) {
-                    if (a) a->setEnabled(e);
-                };
             }
-        }
-    }
-
-    static void FillBar(QMenuBar* bar, MenuItem& root) {
-        for (auto& entry : root.Items()) {
-            MenuItem* e = entry.get();
-            if (e->Items().empty()) {
-                // An entry without items acts when the bar entry itself is clicked.
-                QAction* a = bar->addAction(QString::fromStdString(e->Caption()));
-                QObject::connect(
-                    a, &QAction::triggered, a, [e] { e->Click(); }, Qt::QueuedConnection);
-                a->setEnabled(e->Enabled());
-                e->applyEnabled_ = [a](bool en) { a->setEnabled(en); };
-            } else {
-                QMenu* m = bar->addMenu(QString::fromStdString(e->Caption()));
-                Fill(m, *e, bar);
-                QAction* a = m->menuAction();
-                a->setEnabled(e->Enabled());
-                e->applyEnabled_ = [a](bool en) { a->setEnabled(en); };
-            }
+            a->setEnabled(it->Enabled());
+            it->applyEnabled_ = [a = QPointer<QAction>(a)](bool e) {
+                if (a) a->setEnabled(e);
+            };
         }
     }
 };
@@ -94,8 +73,10 @@ class MenuNative {
 struct PopupMenu::Native {
     // The menu exists only while it is open: each pop-up builds it afresh from the items, and
     // it is gone once it has closed, with its window and the image behind it. A clock's menu
-    // is open for seconds in a day; its window would otherwise be kept for the whole run.
-    std::unique_ptr<QMenu> menu;
+    // is open for seconds in a day; its window would otherwise be kept for the whole run. The
+    // pop-up owns it; should the owner's window go first, it takes the menu along and this
+    // reads null.
+    QPointer<QMenu> menu;
     // Receives the chosen commands: a plain object that lives as long as the items.
     QObject commands;
 };
@@ -104,17 +85,20 @@ PopupMenu::PopupMenu(Form& owner, const std::string& name) : owner_(owner), root
     native_ = std::make_unique<Native>();
 }
 
-PopupMenu::~PopupMenu() = default;
+PopupMenu::~PopupMenu() {
+    delete native_->menu;
+}
 
 void PopupMenu::Build() {
-    native_->menu = std::make_unique<QMenu>(owner_.NativeWindow());
-    QMenu* menu = native_->menu.get();
+    auto* menu = new QMenu(owner_.NativeWindow());
+    native_->menu = menu;
     MenuNative::Fill(menu, root_, &native_->commands);
     // The menu goes once it has closed, from the event loop, as the toolkit is still in the
     // middle of closing it here. The chosen command, sent after this, runs all the same.
     QObject::connect(menu, &QMenu::aboutToHide, &native_->commands, [this, menu] {
-        if (native_->menu.get() != menu) return;
-        native_->menu.release()->deleteLater();
+        if (native_->menu != menu) return;
+        native_->menu = nullptr;
+        menu->deleteLater();
     });
 }
 
@@ -139,7 +123,9 @@ void PopupMenu::Close() {
 }
 
 struct MenuBar::Native {
-    QMenuBar* bar = nullptr;
+    // Receives the chosen commands, as the pop-up's does. The bar itself belongs to the window
+    // it is part of, and goes with it.
+    QObject commands;
 };
 
 MenuBar::MenuBar(Form& owner) : owner_(owner), root_("", "") {
@@ -150,8 +136,7 @@ MenuBar::~MenuBar() = default;
 void MenuBar::Build() {
     auto* bar = new QMenuBar(owner_.NativeWindow());
     bar->setNativeMenuBar(false);
-    MenuNative::FillBar(bar, root_);
-    native_->bar = bar;
+    MenuNative::Fill(bar, root_, &native_->commands);
     owner_.AttachMenuBar(bar);
     bar->show();
 }

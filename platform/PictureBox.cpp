@@ -14,33 +14,30 @@
 
 namespace platform {
 
-struct PictureBox::Native {
-    ClientArea* widget = nullptr;
-};
-
 PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
     : PlacedWidget(left, top, width, height), form_(form), parent_(parent),
       surface_(std::max(width, 1), std::max(height, 1), back) {
-    native_ = std::make_unique<Native>();
-    native_->widget = new ClientArea(parent.ClientWidget(), surface_, *this);
-    native_->widget->setGeometry(left, top, width, height);
-    native_->widget->down = [this](int b, double x, double y) {
+    auto* area = new ClientArea(parent.ClientWidget(), surface_, *this);
+    area->setGeometry(left, top, width, height);
+    area->down = [this](int b, double x, double y) {
         if (OnMouseDown) OnMouseDown(b, x, y);
     };
-    native_->widget->move = [this](int b, double x, double y) {
+    area->move = [this](int b, double x, double y) {
         if (OnMouseMove) OnMouseMove(b, x, y);
     };
-    native_->widget->dbl = [this] {
+    area->dbl = [this] {
         if (OnDblClick) OnDblClick();
     };
-    native_->widget->show();
-    SetNative(native_->widget);
+    area->show();
+    SetNative(area);
     form_.AddPicture(this);
 }
 
+// The native area goes here, before the image it paints and the rest of the picture area are
+// taken apart.
 PictureBox::~PictureBox() {
     form_.RemovePicture(this);
-    delete native_->widget;
+    delete Native();
 }
 
 // The image grows with the area before the native widget takes the new size.
@@ -54,11 +51,11 @@ void PictureBox::SetPicture(const std::string& resource) {
 
 void PictureBox::Refresh() {
     const PixelRect d = surface_.TakeDirty();
-    if (!d.Empty()) native_->widget->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
+    if (!d.Empty()) Native()->update(QRect(d.l, d.t, d.r - d.l, d.b - d.t));
 }
 
 QWidget* PictureBox::ClientWidget() {
-    return native_->widget;
+    return Native();
 }
 double PictureBox::ScreenClientX() const {
     return parent_.ScreenClientX() + Left();

@@ -9,7 +9,6 @@
 #include "platform/draw/Color.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 class QWidget;
@@ -45,8 +44,6 @@ class PictureBox : public Container, public PlacedWidget {
     Form& form_;
     Container& parent_;
     Canvas surface_;
-    struct Native;
-    std::unique_ptr<Native> native_;
 };
 
 } // namespace platform

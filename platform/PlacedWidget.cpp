@@ -6,10 +6,16 @@
 #include "internal/Accessibility.h"
 #include "internal/Focus.h"
 
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
 namespace platform {
+
+void PlacedWidget::SetNative(QWidget* widget) {
+    native_ = widget;
+    QObject::connect(widget, &QObject::destroyed, [this] { native_ = nullptr; });
+}
 
 void PlacedWidget::Move(int left, int top, int width, int height) {
     left_ = left, top_ = top, width_ = width, height_ = height;

@@ -34,8 +34,11 @@ class PlacedWidget {
   protected:
     PlacedWidget(int left, int top, int width, int height)
         : left_(left), top_(top), width_(width), height_(height) {}
-    // The native widget, handed over once the derived class has made it.
-    void SetNative(QWidget* widget) { native_ = widget; }
+    // The native widget, handed over once the derived class has made it. The derived class
+    // owns it and deletes it in its destructor; a container that goes first takes its
+    // children along, and the widget then reads null, so no order of destruction deletes it
+    // twice.
+    void SetNative(QWidget* widget);
     QWidget* Native() const { return native_; }
     // Called by Move with the new size before the native widget takes it.
     virtual void Resizing(int width, int height) { (void)width, (void)height; }
