@@ -13,7 +13,6 @@ namespace platform {
 
 Control::Control(QWidget* widget, int left, int top, int width, int height)
     : PlacedWidget(left, top, width, height) {
-    ++live_;
     SetNative(widget);
     // A press or move over a control belongs to the control: it never reaches the window
     // behind it, where it would start a drag.
@@ -24,7 +23,6 @@ Control::Control(QWidget* widget, int left, int top, int width, int height)
 }
 
 Control::~Control() {
-    --live_;
     delete Native();
 }
 

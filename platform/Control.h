@@ -30,14 +30,11 @@ class Control : public PlacedWidget {
     bool HasFocus() const;
     QWidget* Widget() const { return Native(); }
 
-    static long Live() { return live_; }
-
   protected:
     Control(QWidget* widget, int left, int top, int width, int height);
 
   private:
     FontSpec font_;
-    static inline long live_ = 0;
 };
 
 // Makes the Tab key move the focus through the controls in the order given.

@@ -37,7 +37,6 @@ Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
 } // namespace
 
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
-    ++live_;
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(WindowFlagsOf(style), *this);
     native_->place =
@@ -59,7 +58,6 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
 }
 
 Form::~Form() {
-    --live_;
     // Pictures are destroyed by their owners before the form; drop any that remain.
     pictures_.clear();
     native_->window->hide();

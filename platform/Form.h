@@ -124,8 +124,6 @@ class Form : public Container {
     QWidget* ClientWidget() override;
     QWidget* NativeWindow();
 
-    static long Live() { return live_; }
-
   private:
     // The layer's own classes and calls that reach the native side.
     friend class PictureBox;
@@ -170,7 +168,6 @@ class Form : public Container {
     std::vector<PictureBox*> pictures_;
     struct Native;
     std::unique_ptr<Native> native_;
-    static inline long live_ = 0;
 };
 
 } // namespace platform

@@ -27,14 +27,6 @@ enum : int {
     IDNO = 7,
 };
 
-// What a message box showed: recorded by the test responder.
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    int flags = 0;
-    int answer = 0;
-};
-
 struct ScreenRect {
     int left = 0;
     int top = 0;
@@ -71,8 +63,8 @@ class Platform {
     // The program's farewell box ends the program this way.
     int MsgBoxAnsweredAtOnce(const std::string& text, int flags, const std::string& caption,
                              std::function<void()> answered);
-    // For the platform's box: the action of the box being opened by MsgBoxAnsweredAtOnce, taken
-    // over by the box, which runs it when it is answered; empty for every other box.
+    // For the platform's box, as it opens: the action MsgBoxAnsweredAtOnce was given, which the
+    // box then runs when it is answered; empty for every other box.
     std::function<void()> TakeAnswerAction();
 
     // How many message boxes are open, stacked inside one another.
@@ -91,12 +83,11 @@ class Platform {
     // Timers register themselves so that a test can fire every enabled one.
     const std::vector<Timer*>& Timers() const { return timers_; }
 
-    // For the layer: what it tells a screen reader (accessible names and descriptions) is told
-    // at once once the program's first form has been shown, and until then waits, in the order
-    // given. The first word to a screen reader starts the
-    // toolkit's accessibility bridge, which waits for the session bus: told while the first
-    // window is built, that wait would come before the window reaches the window manager and
-    // hold back its first frame; told right after the window is shown, it overlaps the window
+    // For the layer: words for a screen reader (accessible names and descriptions). Until the
+    // program's first form has been shown they wait, in the order given; after that they are
+    // told at once. The first word starts the toolkit's accessibility bridge, which waits for
+    // the session bus: told while the first window is built, that wait would hold back the
+    // window's first frame; told right after the window is shown, it overlaps the window
     // manager's work.
     void TellScreenReader(std::function<void()> tell);
 

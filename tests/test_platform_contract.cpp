@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -558,7 +559,7 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                 QWidget* native = w->NativeWindow();
                 s.activeAtShow = QApplication::activeWindow() == native;
                 QWidget* focusBefore = native->focusWidget();
-                const long liveBefore = platform::Form::Live();
+                const QPointer<QWidget> alive(native); // goes with the form
                 Rig* r = &rig;
                 bool asked = false;
                 rig.policy = [&](const OpenBox& b) -> Decision {
@@ -573,7 +574,7 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                                     }
                                     r->Settle();
                                     s.hiddenInside = !native->isVisible();
-                                    s.aliveInside = platform::Form::Live() == liveBefore;
+                                    s.aliveInside = !alive.isNull();
                                 }};
                     }
                     if (b.ticksSinceOpen >= 3) return {Decision::Close, {}};

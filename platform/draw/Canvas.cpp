@@ -16,14 +16,11 @@
 namespace platform {
 
 Canvas::Canvas(int width, int height, Color back) : pixels_(width, height, back) {
-    ++live_;
     SetFont("", 9, false);
     MarkAllDirty();
 }
 
-Canvas::~Canvas() {
-    --live_;
-}
+Canvas::~Canvas() = default;
 
 namespace {
 

@@ -82,9 +82,6 @@ class Canvas {
     // The part that changed since the last call, which a refresh puts on the screen.
     PixelRect TakeDirty();
 
-    // How many canvases (backing images) exist, for the soak tests.
-    static long Live() { return live_; }
-
   private:
     void MarkAllDirty();
 
@@ -93,7 +90,6 @@ class Canvas {
     std::unique_ptr<TextInkCache> printCache_;
     ChangeRecord dirty_;
     unsigned long long generation_ = 0;
-    static inline long live_ = 0;
 };
 
 } // namespace platform

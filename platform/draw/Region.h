@@ -13,13 +13,8 @@ namespace platform {
 
 class Region {
   public:
-    Region() { ++live_; }
-    explicit Region(std::vector<Span> spans) : spans_(std::move(spans)) { ++live_; }
-    Region(const Region& o) : spans_(o.spans_) { ++live_; }
-    Region(Region&& o) noexcept : spans_(std::move(o.spans_)) { ++live_; }
-    Region& operator=(const Region& o) = default;
-    Region& operator=(Region&& o) noexcept = default;
-    ~Region() { --live_; }
+    Region() = default;
+    explicit Region(std::vector<Span> spans) : spans_(std::move(spans)) {}
 
     const std::vector<Span>& Spans() const { return spans_; }
     bool Contains(int x, int y) const;
@@ -28,11 +23,8 @@ class Region {
     PixelRect Bounds() const;
     bool operator==(const Region& o) const;
 
-    static long Live() { return live_; }
-
   private:
     std::vector<Span> spans_;
-    static inline long live_ = 0;
 };
 
 } // namespace platform

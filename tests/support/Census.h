@@ -2,37 +2,42 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// What a long run must leave as it found it: the live windows, regions, images, timers and
-// controls the program owns, and the heap.
-#include "platform/Control.h"
-#include "platform/Form.h"
+// What a long run must leave as it found it: the native widgets of every kind (the windows,
+// their client and picture areas, the controls, menus and menu bars), the timers the program
+// owns, and the heap. Every window, picture area and control of the layer owns one native
+// widget that lives exactly as long as it does, so the widgets count them; the images and
+// regions they hold are counted by the heap (and by the leak checker of the sanitizer build).
 #include "platform/Timer.h"
-#include "platform/draw/Canvas.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <ostream>
+#include <string>
 
 struct Census {
-    long forms, regions, images, timers, controls;
-    bool operator==(const Census& o) const {
-        return forms == o.forms && regions == o.regions && images == o.images && timers == o.timers &&
-               controls == o.controls;
-    }
+    std::map<std::string, long> widgets; // by class, windows apart
+    long timers = 0;
+    bool operator==(const Census& o) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Census& c) {
-    return os << "forms " << c.forms << ", regions " << c.regions << ", images " << c.images << ", timers "
-              << c.timers << ", controls " << c.controls;
+    for (const auto& [kind, n] : c.widgets)
+        os << kind << " " << n << ", ";
+    return os << "timers " << c.timers;
 }
 
 inline Census CountLive() {
-    using namespace platform;
-    return {Form::Live(), Region::Live(), Canvas::Live(), Timer::Live(), Control::Live()};
+    Census c;
+    for (const QWidget* w : QApplication::allWidgets())
+        ++c.widgets[std::string(w->isWindow() ? "window " : "") + w->metaObject()->className()];
+    c.timers = platform::Timer::Live();
+    return c;
 }
 
 // The heap in use once pending events have run, the least of a few readings: another thread of

@@ -14,6 +14,14 @@
 
 namespace platform {
 
+// What a message box showed, and the answer it was given.
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    int flags = 0;
+    int answer = 0;
+};
+
 class TestPlatform : public Platform {
   public:
     TestPlatform();
