@@ -3,7 +3,6 @@
 
 #include "Control.h"
 
-#include "internal/Focus.h"
 #include "platform/draw/TextFont.h"
 
 #include <QFont>
@@ -19,7 +18,6 @@ Control::Control(QWidget* widget, int left, int top, int width, int height)
     widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->setGeometry(left, top, width, height);
     widget->show();
-    GuardControlFocus(widget);
 }
 
 Control::~Control() {
@@ -32,7 +30,8 @@ void Control::SetFont(const FontSpec& f) {
 }
 
 void Control::SetFocus() {
-    // A hidden or disabled control takes no focus.
+    // A hidden or disabled control takes no focus (the toolkit would keep the request for a
+    // hidden one and give it the focus once it is shown).
     QWidget* w = Native();
     if (!w->isEnabled() || !w->isVisibleTo(w->window())) return;
     w->setFocus(Qt::OtherFocusReason);

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // Where the keys go: a hidden or disabled control never holds the focus and never takes a key,
-// for any control of any window; the alarm window's check view, which hides the arm button, is
-// the case where the toolkit alone leaves the focus on the hidden button.
+// for any control of any window. The toolkit moves the focus on where another control can take
+// it; where none can (every control hidden, or the alarm window's check view, which hides the
+// arm button before it shows the back button), it alone would leave the focus, and the keys, on
+// the hidden control.
 #include "AlarmFixture.h"
 
 #include "platform/CommandButton.h"
@@ -56,6 +58,7 @@ TEST(Focus, HiddenOrDisabledControlsGiveUpTheFocusAndTakeNoKeys) {
         {"the focused button disabled", 1, {}, {1}, 2},
         {"one hidden, the other disabled", 1, {1}, {2}, 0},
         {"a control hidden that has no focus: the focus stays", 0, {2}, {}, 0},
+        {"the text hidden, then both buttons disabled: none holds the focus", 0, {0}, {1, 2}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,16 +95,37 @@ TEST(Focus, HiddenOrDisabledControlsGiveUpTheFocusAndTakeNoKeys) {
         LetEventsRun();
         for (int i = 1; i < 3; ++i)
             EXPECT_EQ(clicks[i], i == c.expected ? 1 : 0) << "button " << i;
-        // A hidden control, even if it held the focus, takes no key sent to it.
+        // The text, hidden (while it holds the focus, in the rows where it does), takes none of
+        // what is typed into its window.
         text.SetVisible(false);
         const std::string before = text.Text();
-        QKeyEvent type(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QApplication::sendEvent(text.Widget(), &type);
+        PressKey(window, Qt::Key_A, "a");
         EXPECT_EQ(text.Text(), before);
         // And it is given no focus.
         text.SetFocus();
         EXPECT_FALSE(text.HasFocus());
     }
+}
+
+// A window shown for the first time after the control that was to hold its focus was hidden:
+// it is the active window, with the focus on the first control that can take it.
+TEST(Focus, AWindowShownAfterItsFocusedControlWasHiddenFocusesTheNextOne) {
+    TestPlatform env;
+    Form form(env, FormStyle{});
+    form.SetWidth(3000);
+    form.SetHeight(2000);
+    TextBox text(form, 10, 10, 80, 20);
+    CommandButton button(form, 10, 40, 80, 20, "one");
+    SetTabOrder({&text, &button});
+    text.SetFocus();
+    text.SetVisible(false);
+    form.Show();
+    LetEventsRun();
+    QWidget* window = form.NativeWindow();
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_TRUE(button.HasFocus());
+    PressKey(window, Qt::Key_A, "a");
+    EXPECT_EQ(text.Text(), "");
 }
 
 // Timer3, then 確認: the check view hides the texts and the arm button. A Space then arms

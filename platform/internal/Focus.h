@@ -2,39 +2,37 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Where the keyboard goes, for every window and control of the program: a hidden or disabled
-// control never holds the focus and never takes a key; a window the program shows becomes the
-// active window with the focus on its first control in tab order; when a box closes, the window
-// under it is active again, with its focus where it was. The toolkit keeps none of these by
-// itself: hiding the focused control when no control after it can take the focus leaves the
-// focus (and the keys) on the hidden one, a window manager that does not focus a new utility
-// window leaves the keyboard with the window that had it, and a closed box leaves none active.
+// Where the keyboard goes: a hidden or disabled control never holds the focus and never takes a
+// key; a window the program shows becomes the active window with the focus on its first control
+// in tab order; when a box closes, the window under it is active again, with its focus where it
+// was. The toolkit does most of this itself: in the active window it moves the focus off a
+// control that is hidden or disabled to the next one in tab order (round to the first), and a
+// window it activates gives the focus to a control that can take it. What it leaves to us is
+// below.
 class QWidget;
 class QWindow;
 
 namespace platform {
 
-// Holds a control's native widget to the promise for as long as it lives: a key that reaches
-// it while it is hidden or disabled goes nowhere, and the focus moves on.
-void GuardControlFocus(QWidget* control);
-
-// The control has just been hidden or disabled: when its window's focus is on it (or inside
-// it), the focus moves to the next control in tab order that can take it, or the window keeps
-// no focused control at all.
+// The control has just been hidden. When its window's focus is still on it or inside it, the
+// focus goes: the toolkit found no other control to move it to, and would leave it, and the
+// keys, on the hidden one; or the window was not active, and the toolkit moves the focus on
+// when it activates the window.
 void FocusLeaves(QWidget* control);
 
-// The window is shown (or stays shown through a hide and show in one handler): its focus is on
-// a control that can take it, the first in tab order when the one it had cannot.
+// The window was hidden and shown again within one handler, so its native window never went
+// and the toolkit does not activate it again: when no control holds its focus, the first in tab
+// order that can take it does.
 void KeepFocusUsable(QWidget* window);
 
 // The window has just been shown by the program: it asks the window system to make it the
-// active window, also where the window manager would not focus it by itself (a utility
-// window), unless a message box is open, which keeps the activation.
+// active window, as openbox does not focus a utility window by itself, unless a message box is
+// open, which keeps the activation.
 void ActivateShown(QWidget* window);
 
-// A message box has closed: the window it belonged to (its transient parent) is made the
-// active window again, or, when that is gone, the box still open below, or a shown window of
-// the program.
+// A message box has closed, and the window system makes no window active after it: the window
+// it belonged to (its transient parent) is made the active window again, or, when that is gone,
+// the box still open below, or a shown window of the program.
 void ActivateAfterBox(QWindow* under);
 
 } // namespace platform
