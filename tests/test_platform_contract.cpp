@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -458,6 +459,59 @@ TEST(PlatformContract, HideAndShowWithinOneHandler) {
     EXPECT_TRUE(seen[0] == (Seen{true, 27000, 0, 0, true, 1800, 0}));
     EXPECT_TRUE(seen[0] == seen[1]) << "Qt: hides " << seen[1].nativeHides << " at " << seen[1].nativeX << ","
                                     << seen[1].nativeY;
+}
+
+// Where the keys go in the alarm window. Shown, it is the active window with the focus on
+// Text1; a text hidden in it passes the focus on to the next one (the toolkit's own move). The
+// check view hides every control of the entry view before it shows the back button, so no
+// shown control can take the focus as the arm button goes: the focus is then on the back
+// button, and a Space there arms nothing and goes back to the entry view, the focus on Text1.
+TEST(PlatformContract, KeysGoOnlyToShownControls) {
+    struct Seen {
+        bool activeAtShow, text1AtShow, text2AfterHide, backInCheckView, armed, boxOpened, text1AfterBack;
+        bool operator==(const Seen&) const = default;
+    };
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        rig.Start(2001, 9, 15, 12, 4, 50);
+        rig.RunTicks(2);
+        rig.ClockWindow().mnuTimer_Click();
+        rig.Settle();
+        Form2& w = *rig.program->AlarmWindow();
+        QWidget* native = w.NativeWindow();
+        s.activeAtShow = QApplication::activeWindow() == native;
+        s.text1AtShow = w.Text1->HasFocus();
+        w.Text1->SetVisible(false);
+        s.text2AfterHide = w.Text2->HasFocus();
+        w.Text1->SetVisible(true);
+        w.Text1->SetFocus();
+        w.Menus->Find("Timer3")->Click();
+        w.Menus->Find("Check")->Click();
+        rig.Settle();
+        s.backInCheckView = w.Command2->HasFocus();
+        const std::size_t boxes = rig.opened.size();
+        // A Space as the window system delivers it: to the focused control, else the window.
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : native;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(to, &release);
+        rig.Settle();
+        s.armed = rig.program->State().AL_Flag[3] != 0;
+        s.boxOpened = rig.opened.size() != boxes;
+        // An armed slot's confirmation unloads the window: read it again.
+        if (Form2* still = rig.program->AlarmWindow()) {
+            s.text1AfterBack = still->Text1->HasFocus();
+            EXPECT_TRUE(platform::WindowSystemClose(still->NativeWindow()));
+            rig.Settle();
+        }
+        EXPECT_EQ(rig.program->AlarmWindow(), nullptr);
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0] == (Seen{true, true, true, true, false, false, true}));
+    EXPECT_TRUE(seen[0] == seen[1]) << "Qt: active " << seen[1].activeAtShow << " Text1 " << seen[1].text1AtShow
+                                    << " Text2 " << seen[1].text2AfterHide << " back "
+                                    << seen[1].backInCheckView << " armed " << seen[1].armed << " box "
+                                    << seen[1].boxOpened << " Text1 after " << seen[1].text1AfterBack;
 }
 
 // The pop-up menu opens without a loop of its own: the clock ticks on while it is open.
