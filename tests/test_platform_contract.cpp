@@ -508,8 +508,8 @@ TEST(PlatformContract, KeysGoOnlyToShownControls) {
     });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0] == (Seen{true, true, true, true, false, false, true}));
-    EXPECT_TRUE(seen[0] == seen[1]) << "Qt: active " << seen[1].activeAtShow << " Text1 " << seen[1].text1AtShow
-                                    << " Text2 " << seen[1].text2AfterHide << " back "
+    EXPECT_TRUE(seen[0] == seen[1]) << "Qt: active " << seen[1].activeAtShow << " Text1 "
+                                    << seen[1].text1AtShow << " Text2 " << seen[1].text2AfterHide << " back "
                                     << seen[1].backInCheckView << " armed " << seen[1].armed << " box "
                                     << seen[1].boxOpened << " Text1 after " << seen[1].text1AfterBack;
 }
