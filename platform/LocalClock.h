@@ -18,8 +18,9 @@ struct LocalTime {
     int weekday = 0; // 1..7, Sunday is 1
 };
 
-// Reads the system's local clock once; with a minute to remember, the time zone is looked up
-// again only when the minute has changed.
+// Reads the system's local clock once. A caller that keeps the minute of the last time-zone
+// look-up in `tzCheckedMinute` has the zone looked up again only when the minute has changed;
+// without it, every reading looks the zone up.
 LocalTime SystemLocalTime(long long* tzCheckedMinute = nullptr);
 
 } // namespace platform

@@ -29,7 +29,7 @@ class ClassicStyle : public QProxyStyle {
     // The palette every widget starts from, whatever the desktop's theme gives. Given here, not
     // set as the application's palette: a palette set by the program is resolved into a palette
     // of each widget's own, and the style's cached pictures are drawn again for every new
-    // window (the pixmap cache then grows by about 20 KB an opening, up to its 10 MB).
+    // window, filling the pixmap cache with copies of the same pictures.
     using QProxyStyle::polish;
     void polish(QPalette& palette) override { palette = ClassicPalette(); }
 };

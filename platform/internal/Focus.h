@@ -14,10 +14,10 @@ class QWindow;
 
 namespace platform {
 
-// The control has just been hidden. When its window's focus is still on it or inside it, the
-// focus goes: the toolkit found no other control to move it to, and would leave it, and the
-// keys, on the hidden one; or the window was not active, and the toolkit moves the focus on
-// when it activates the window.
+// The control has just been hidden. If its window's focus is still on it (or inside it), the
+// focus goes. Either no other control could take it, and the toolkit would leave it, and the
+// keys, on the hidden one; or the window is not active, and the toolkit gives the focus to a
+// shown control when it activates the window.
 void FocusLeaves(QWidget* control);
 
 // The window was hidden and shown again within one handler, so its native window never went
