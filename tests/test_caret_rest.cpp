@@ -134,7 +134,8 @@ TEST(CaretRest, ALineEditBlinksAtTheFlashTimeAndStandsStillAtZero) {
     r.Type();
     r.rest->stop();
     r.count.paints = 0;
-    EXPECT_TRUE(WaitFor([&] { return r.count.paints >= 3; }, 20000)) << "the caret does not blink again after a key";
+    EXPECT_TRUE(WaitFor([&] { return r.count.paints >= 3; }, 20000))
+        << "the caret does not blink again after a key";
 }
 
 } // namespace

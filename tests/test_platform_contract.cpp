@@ -372,7 +372,9 @@ TEST(PlatformContract, EachTickArmsTheNextOnTheWallClocksStepsAlsoInsideItsOwnBo
             }
             if (n == 14) timer.SetEnabled(false);
         };
-        rig.policy = [](const OpenBox& b) { return Decision{b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}}; };
+        rig.policy = [](const OpenBox& b) {
+            return Decision{b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}};
+        };
         timer.SetInterval(50);
         *rig.wallNs += rig.armed.back() * Ms;
         rig.RunTicks(14);

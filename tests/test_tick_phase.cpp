@@ -66,12 +66,13 @@ TEST(TickPhase, TheNextTickIsArmedAMillisecondAfterTheNextStep) {
     // The same rule to the nanosecond: rounded to whole milliseconds, a tick never lands before
     // its boundary, nor more than a millisecond and a half after it.
     for (const long long sec : {1'700'000'000LL * 1000 * MsNs, -3600LL * 1000 * MsNs}) // before 1970 too
-    for (long long since : {0LL, 300'000LL, 999'999LL, 1'000'000LL, 1'499'999LL, 48'600'000LL, 49'700'000LL}) {
-        const int d = Timer::DelayToNextTickMs(sec + since, 50);
-        const long long landed = (since + d * MsNs) % (50 * MsNs);
-        EXPECT_GE(landed, MsNs / 2) << sec << " + " << since;
-        EXPECT_LE(landed, 3 * MsNs / 2) << sec << " + " << since;
-    }
+        for (long long since :
+             {0LL, 300'000LL, 999'999LL, 1'000'000LL, 1'499'999LL, 48'600'000LL, 49'700'000LL}) {
+            const int d = Timer::DelayToNextTickMs(sec + since, 50);
+            const long long landed = (since + d * MsNs) % (50 * MsNs);
+            EXPECT_GE(landed, MsNs / 2) << sec << " + " << since;
+            EXPECT_LE(landed, 3 * MsNs / 2) << sec << " + " << since;
+        }
 }
 
 // Started anywhere in a period, the first tick comes at the next step; stopped, nothing is
@@ -107,13 +108,15 @@ TEST(TickPhase, EachNewSecondShowsAMillisecondAfterItsBoundary) {
     f.StartAt(2001, 9, 15, 12, 0, 0, 26);
     const Timer& timer = *f.f1().Timer1;
     // Extra milliseconds on the wall clock before some ticks: a jump or a held-up loop.
-    const std::vector<std::pair<int, long long>> disturbances = {{40, 437}, {80, -1020}, {120, 31}, {160, 3010}};
+    const std::vector<std::pair<int, long long>> disturbances = {
+        {40, 437}, {80, -1020}, {120, 31}, {160, 3010}};
     std::string caption = "12:00:00"; // the first tick shows the start's second
     int offSteps = 0, newSeconds = 0;
     std::size_t next = 0;
     for (int tick = 1; tick <= 200; ++tick) {
         long long extra = 0;
-        if (next < disturbances.size() && disturbances[next].first == tick) extra = disturbances[next++].second;
+        if (next < disturbances.size() && disturbances[next].first == tick)
+            extra = disturbances[next++].second;
         const int d = f.env.ArmedDelayMs(timer);
         ASSERT_GE(d, 1);
         ASSERT_LE(d, 51) << "a tick armed more than a period ahead";
