@@ -27,6 +27,9 @@ class CaretRest : public QObject {
   public:
     explicit CaretRest(QApplication& app)
         : QObject(&app), flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+        // Named, and the application's grandchild, so that a test finds it and fires it by hand.
+        rest_.setParent(this);
+        rest_.setObjectName(QStringLiteral("caretRest"));
         rest_.setSingleShot(true);
         rest_.setInterval(CaretRestMs);
         connect(&rest_, &QTimer::timeout, this, [] { QGuiApplication::styleHints()->setCursorFlashTime(0); });

@@ -3,22 +3,13 @@
 
 #include "Platform.h"
 
-#include "Timer.h"
 #include "Twips.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <time.h>
 
 namespace platform {
-
-void Platform::RegisterTimer(Timer* t) {
-    timers_.push_back(t);
-}
-void Platform::UnregisterTimer(Timer* t) {
-    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
-}
 
 long long Platform::WallClockNs() {
     timespec ts{};
@@ -56,24 +47,6 @@ void Platform::FirstFormShown() {
     formShown_ = true;
     for (const std::function<void()>& tell : std::exchange(untilShown_, {}))
         tell();
-}
-
-NestedLoopScope::NestedLoopScope(Platform& env) : env_(env) {
-    ++env_.boxesOpen_;
-    // Only a timer whose every way of ticking is held by a running handler needs a stand-in;
-    // a box opened by a click inside a box that a tick opened finds the cadence kept already.
-    for (Timer* t : env_.Timers())
-        if (!t->Deliverable()) held_.push_back(t);
-    for (Timer* t : held_)
-        t->BeginNestedLoop();
-}
-
-NestedLoopScope::~NestedLoopScope() {
-    --env_.boxesOpen_;
-    // A timer destroyed while the box was open has nothing left to release.
-    const std::vector<Timer*>& live = env_.Timers();
-    for (Timer* t : held_)
-        if (std::find(live.begin(), live.end(), t) != live.end()) t->EndNestedLoop();
 }
 
 } // namespace platform

@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The program's environment: the local clock, the screen, message boxes, timers and the end
-// of the program. The real one (QtPlatform.h) speaks to Qt and the system clock; the test one
-// (TestPlatform.h) lets a test set the time, fire the timers by hand, answer message boxes from
-// a script and see that the program ended.
+// The program's environment: the local clock, the screen, message boxes, what times the timers
+// and the end of the program. The real one (QtPlatform.h) speaks to Qt and the system clock;
+// the test one (TestPlatform.h) lets a test set the time, fire the timers by hand, answer
+// message boxes from a script and see that the program ended.
 #include "LocalClock.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ struct ScreenRect {
 };
 
 class Timer;
+
+// What times one Timer: a single-shot timeout, armed anew for every tick. When it comes, it
+// calls the timer's Fire.
+class TickSource {
+  public:
+    virtual ~TickSource() = default;
+    // The timeout `delayMs` from now, in place of any armed before.
+    virtual void Arm(int delayMs) = 0;
+    virtual void Stop() = 0;
+};
 
 class Platform {
   public:
@@ -73,15 +84,12 @@ class Platform {
     // Ends the whole program at once.
     virtual void EndProgram(int code) = 0;
 
-    // Whether timers run on their own (real) or only when a test fires them.
-    virtual bool TimersRunThemselves() const = 0;
+    // What times the timer: on the real platform a precise QTimer, in a test the test's hand.
+    virtual std::unique_ptr<TickSource> NewTickSource(Timer& timer) = 0;
 
-    // The wall clock in nanoseconds since the epoch: the timers that run themselves take their
-    // phase from it, so that their ticks fall just after its second boundaries.
+    // The wall clock in nanoseconds since the epoch: a timer's ticks fall on its steps, so
+    // that they come just after its second boundaries.
     virtual long long WallClockNs();
-
-    // Timers register themselves so that a test can fire every enabled one.
-    const std::vector<Timer*>& Timers() const { return timers_; }
 
     // For the layer: words for a screen reader (accessible names and descriptions). Until the
     // program's first form has been shown they wait, in the order given; after that they are
@@ -92,12 +100,7 @@ class Platform {
     void TellScreenReader(std::function<void()> tell);
 
   private:
-    friend class Timer;
-    void RegisterTimer(Timer* t);
-    void UnregisterTimer(Timer* t);
-
-    friend class NestedLoopScope;
-    std::vector<Timer*> timers_;
+    friend class BoxOpenScope;
     int boxesOpen_ = 0;
     std::function<void()> answerAction_;
 
@@ -109,20 +112,16 @@ class Platform {
     std::vector<std::function<void()>> untilShown_;
 };
 
-// Held while a message box's modal loop is open (BoxesOpen counts them): every timer whose
-// handler is running (the box was opened inside a tick) keeps its cadence through a stand-in
-// until the box has closed. Boxes opened from a click need none: their timers' timeouts come
-// as always.
-class NestedLoopScope {
+// Held while a message box's modal loop is open: BoxesOpen counts them.
+class BoxOpenScope {
   public:
-    explicit NestedLoopScope(Platform& env);
-    ~NestedLoopScope();
-    NestedLoopScope(const NestedLoopScope&) = delete;
-    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+    explicit BoxOpenScope(Platform& env) : env_(env) { ++env_.boxesOpen_; }
+    ~BoxOpenScope() { --env_.boxesOpen_; }
+    BoxOpenScope(const BoxOpenScope&) = delete;
+    BoxOpenScope& operator=(const BoxOpenScope&) = delete;
 
   private:
     Platform& env_;
-    std::vector<Timer*> held_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "QtPlatform.h"
 
+#include "Timer.h"
 #include "internal/CloseRequests.h"
 #include "internal/QtMessageBox.h"
 
@@ -10,8 +11,28 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 
 namespace platform {
+
+namespace {
+
+// A precise single-shot QTimer: a coarse one may come 5% of its delay late.
+class QtTickSource : public TickSource {
+  public:
+    explicit QtTickSource(Timer& timer) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [&timer] { timer.Fire(); });
+    }
+    void Arm(int delayMs) override { timer_.start(delayMs); }
+    void Stop() override { timer_.stop(); }
+
+  private:
+    QTimer timer_;
+};
+
+} // namespace
 
 QtPlatform::QtPlatform() {
     WatchWindowSystemRequests();
@@ -36,6 +57,10 @@ int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& ca
         return (flags & MB_YESNO) ? IDNO : IDOK;
     }
     return ShowQtMessageBox(*this, text, flags, caption);
+}
+
+std::unique_ptr<TickSource> QtPlatform::NewTickSource(Timer& timer) {
+    return std::make_unique<QtTickSource>(timer);
 }
 
 void QtPlatform::EndProgram(int code) {

@@ -14,7 +14,7 @@ class QtPlatform : public Platform {
     ScreenRect PrimaryScreenPx() override;
     int MsgBox(const std::string& text, int flags, const std::string& caption) override;
     void EndProgram(int code) override;
-    bool TimersRunThemselves() const override { return true; }
+    std::unique_ptr<TickSource> NewTickSource(Timer& timer) override;
 
   private:
     long long tzCheckedMinute_ = -1;

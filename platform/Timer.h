@@ -2,16 +2,23 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A periodic timer on the user-interface thread.
+// A periodic timer on the user-interface thread, its ticks on the wall clock's steps.
 #include <functional>
 #include <memory>
 
 namespace platform {
 
 class Platform;
+class TickSource;
 
-// A periodic timer on the user-interface thread. With a real platform it runs on its own;
-// with the test platform it fires only when the test says so.
+// A periodic timer on the user-interface thread. Each tick arms the next one a millisecond
+// after the next boundary of the interval's steps on the wall clock: with an interval that
+// divides the second, a tick falls just after each second boundary, and after the clock jumps
+// (or a tick came late) the very next tick is on the steps again. The next tick is armed before
+// the handler runs, so a message box the handler opens does not hold the ticks: they go on
+// inside its loop.
+// With the real platform the ticks come on their own; with the test platform, when the test
+// fires them.
 class Timer {
   public:
     explicit Timer(Platform& env);
@@ -22,31 +29,26 @@ class Timer {
     int Interval() const { return interval_; }
     void SetEnabled(bool e);
     bool Enabled() const { return enabled_; }
-    // Runs the handler once, as a tick would (nothing when disabled).
+    // A tick: arms the next one, then runs the handler (nothing when disabled).
     void Fire();
     std::function<void()> OnTimer;
 
-    // Whether a tick can be delivered now: no handler of this timer is running, or each
-    // running one has a nested loop with its stand-in open inside it.
-    bool Deliverable() const { return standIns_ >= handlerDepth_; }
+    // How long after a boundary of the steps a tick falls.
+    static constexpr long long MarginNs = 1'000'000;
+    // Milliseconds from the wall-clock instant (ns since the epoch) to the next tick: to the
+    // first boundary after it of the interval's steps counted from the epoch, plus MarginNs,
+    // rounded to whole milliseconds (1 to the interval and one more). A tick on a boundary has
+    // read the new step's time: the next boundary is a whole interval on.
+    static int DelayToNextTickMs(long long wallNs, int intervalMs);
 
     static long Live() { return live_; }
 
   private:
-    friend class NestedLoopScope;
-    // A modal loop (a message box) opened inside this timer's handler: the toolkit does not
-    // deliver a timer's timeout again while its handler runs, so while the loop is open a
-    // stand-in of the same interval keeps the cadence. Loops nest; each keeps its own.
-    void BeginNestedLoop();
-    void EndNestedLoop();
-    void Restart();
+    void Arm();
     Platform& env_;
     int interval_ = 0;
     bool enabled_ = true;
-    int handlerDepth_ = 0;
-    int standIns_ = 0;
-    struct Native;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<TickSource> source_;
     static inline long live_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "clock/Form1.h"
 #include "platform/CloseRequest.h"
 #include "platform/QtPlatform.h"
+#include "platform/Timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,7 +31,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -80,6 +83,10 @@ class Rig {
     // Each box as it opened: depth, the clock's caption, the text.
     std::vector<std::string> opened;
     std::unique_ptr<Program> program;
+    // The wall clock the timers read, when the scenario sets it (else the platform's own), and
+    // every delay a timer's tick was armed with (-1: stopped), in order.
+    std::optional<long long> wallNs;
+    std::vector<int> armed;
 
   protected:
     virtual void SetClock(int y, int mo, int d, int h, int mi, int s) = 0;
@@ -93,10 +100,30 @@ class Rig {
     int ticks_ = 0;
 };
 
+// A timer's tick source that records what it is armed with and passes it on.
+class RecordingSource : public TickSource {
+  public:
+    RecordingSource(std::unique_ptr<TickSource> inner, std::vector<int>& log)
+        : inner_(std::move(inner)), log_(log) {}
+    void Arm(int delayMs) override {
+        log_.push_back(delayMs);
+        inner_->Arm(delayMs);
+    }
+    void Stop() override {
+        log_.push_back(-1);
+        inner_->Stop();
+    }
+
+  private:
+    std::unique_ptr<TickSource> inner_;
+    std::vector<int>& log_;
+};
+
 // The test platform, counting the clock's readings as ticks.
 class TestRig : public Rig {
   public:
     TestRig() {
+        env_.rig = this;
         env_.ticks = &ticks_;
         env_.whileOpen = [this](const MessageBoxRecord& r) { WhileOpen(r); };
     }
@@ -124,10 +151,15 @@ class TestRig : public Rig {
 
   private:
     struct CountingPlatform : TestPlatform {
+        Rig* rig = nullptr;
         int* ticks = nullptr;
         LocalTime Now() override {
             ++*ticks;
             return TestPlatform::Now();
+        }
+        long long WallClockNs() override { return rig->wallNs ? *rig->wallNs : TestPlatform::WallClockNs(); }
+        std::unique_ptr<TickSource> NewTickSource(Timer& t) override {
+            return std::make_unique<RecordingSource>(TestPlatform::NewTickSource(t), rig->armed);
         }
     };
     void Step() {
@@ -220,6 +252,10 @@ class QtRig : public Rig {
             rig.ended_ = true;
             QtPlatform::EndProgram(code); // every loop, nested ones included, leaves
         }
+        long long WallClockNs() override { return rig.wallNs ? *rig.wallNs : QtPlatform::WallClockNs(); }
+        std::unique_ptr<TickSource> NewTickSource(Timer& t) override {
+            return std::make_unique<RecordingSource>(QtPlatform::NewTickSource(t), rig.armed);
+        }
     };
     struct Open {
         std::string text;
@@ -308,6 +344,54 @@ Decision StackedAlarms(const OpenBox& b, bool& thirdClosed) {
     }
     if (b.depth < 3 && thirdClosed) return {Decision::Close, {}};
     return {};
+}
+
+// A bare 50 ms timer, on a wall clock the scenario moves by the delay each tick was armed with
+// (as a clock moves while the timer waits), and by a jump forward and a jump back: every tick
+// arms the next one a millisecond after the next 50 ms step, at the start, after each jump,
+// and inside a box its own handler opened, where the ticks go on (the box closes after five
+// of them). Nothing is asserted on how long the real timer waited.
+TEST(PlatformContract, EachTickArmsTheNextOnTheWallClocksStepsAlsoInsideItsOwnBox) {
+    struct Seen {
+        std::vector<int> armed;
+        int boxAtTick = 0;
+        int ticksInsideBox = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const std::vector<Seen> seen = SeenOnBoth<Seen>([](Rig& rig, Seen& s) {
+        constexpr long long Ms = 1'000'000;
+        rig.wallNs = 1'000'000'000LL * 1000 * Ms + 26 * Ms; // a whole second, and 26 ms
+        Timer timer(rig.Env());
+        int n = 0;
+        timer.OnTimer = [&] {
+            ++n;
+            rig.Env().Now(); // the rig counts the clock's readings as ticks
+            if (rig.Env().BoxesOpen() > 0) ++s.ticksInsideBox;
+            *rig.wallNs += rig.armed.back() * Ms + (n == 6 ? 437 : n == 10 ? -1020 : 0) * Ms;
+            if (n == 3) {
+                s.boxAtTick = n;
+                rig.Env().MsgBox("box", MB_OK, "Velmo");
+            }
+            if (n == 14) timer.SetEnabled(false);
+        };
+        rig.policy = [](const OpenBox& b) {
+            return Decision{b.ticksSinceOpen >= 5 ? Decision::Close : Decision::Wait, {}};
+        };
+        timer.SetInterval(50);
+        *rig.wallNs += rig.armed.back() * Ms;
+        rig.RunTicks(14);
+        rig.policy = nullptr;
+        s.armed = rig.armed;
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    const Seen expected{{25, 50, 50, 50, 50, 50, 50, 13, 50, 50, 50, 20, 50, 50, 50, -1}, 3, 5};
+    EXPECT_TRUE(seen[0] == expected) << ::testing::PrintToString(seen[0].armed) << " inside "
+                                     << seen[0].ticksInsideBox;
+    EXPECT_EQ(seen[1].armed, expected.armed);
+    EXPECT_EQ(seen[1].boxAtTick, 3);
+    // The box closes once five ticks came inside it; on a loaded machine the watcher may
+    // answer it a tick late.
+    EXPECT_GE(seen[1].ticksInsideBox, 5);
 }
 
 // A box opened by a click (the calendar's show button with an empty year) stays open for

@@ -1,219 +1,188 @@
 // SPDX-FileCopyrightText: 2026 Velmo developers
 // SPDX-License-Identifier: MIT
 
-// Ticks on the second: the 50 ms timer takes its phase from the wall clock, so that a tick
-// falls just after each second boundary, and takes it again when the clock jumps, also while
-// a box's loop is open. The arithmetic alone, then the real QTimer on the Qt platform with a
-// wall clock the test sets (the system's, shifted; or frozen).
-#include "platform/Platform.h"
-#include "platform/QtPlatform.h"
-#include "platform/TickPhase.h"
+// Ticks on the second: each tick arms the next one a millisecond after the next 50 ms step of
+// the wall clock, so that a tick falls just after each second boundary, and falls there again
+// right after the clock jumps or a tick comes late. Tested with the test platform's clock and
+// its hand-fired timers: the instant a tick comes is the clock's time when the test fires it.
+#include "Fixture.h"
 #include "platform/Timer.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <string>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-constexpr long long Ms = 1'000'000;
-constexpr long long Sec = 1000 * Ms;
+constexpr long long MsNs = 1'000'000;
 
-TEST(TickPhase, Arithmetic) {
-    const long long base = 1'700'000'000LL * Sec; // a whole second
+// A bare 50 ms timer on the test platform, its clock at 12:00:00 plus `ms`.
+struct BareTimer {
+    TestPlatform env;
+    Timer timer{env};
+    int ticks = 0;
+    explicit BareTimer(long long ms) {
+        env.SetTime(2001, 9, 15, 12, 0, 0);
+        env.Advance(ms);
+        timer.OnTimer = [this] { ++ticks; };
+    }
+    // Milliseconds after the whole second of the clock's time.
+    int Ms() { return env.Now().millisecond; }
+};
+
+// Where the next tick is armed, by the instant the tick (or the start) comes.
+TEST(TickPhase, TheNextTickIsArmedAMillisecondAfterTheNextStep) {
     struct {
-        long long at; // after the second boundary
-        long long drift;
-        bool onPhase;
+        const char* what;
+        long long at; // the clock when the tick comes: ms after 12:00:00
         int delayMs;
     } cases[] = {
-        {0, -1 * Ms, true, 1},                 // on the boundary: the phase point is 1 ms away
-        {1 * Ms, 0, true, 50},                 // on a phase point: the next is a period away
-        {1 * Ms + 400'000, 400'000, true, 50}, // 0.4 ms late: the next point rounds to 50 ms
-        {4 * Ms, 3 * Ms, true, 47},
-        {4 * Ms + 1, 3 * Ms + 1, false, 47},
-        {26 * Ms, 25 * Ms, false, 25},  // half a period off: counted as late
-        {27 * Ms, -24 * Ms, false, 24}, // more than half: early for the next point
-        {50 * Ms, -1 * Ms, true, 1},    // just before the next point
-        {51 * Ms, 0, true, 50},
-        {999 * Ms, -2 * Ms, true, 2}, // 1 ms before the next second
-        {999 * Ms + 700'000, -1'300'000, true, 1},
-        {-300'000, -1'300'000, true, 1}, // 0.3 ms before the boundary
-        {-40 * Ms, 9 * Ms, false, 41},   // 40 ms before it
+        {"on its place, a ms after a step", 1, 50},
+        {"mid-period", 20, 31},
+        {"on a boundary: it read the new step's time", 0, 51},
+        {"on a second boundary", 1000, 51},
+        {"just before a second boundary", 999, 2},
+        {"a ms late", 2, 49},
+        {"late by most of a period (a loop held up)", 49, 2},
+        {"late by a whole period", 51, 50},
+        {"after the clock was set 437 ms forward (armed at .001)", 1 + 50 + 437, 13},
+        {"after the clock was set 1.02 s back (armed at 5.001)", 5001 + 50 - 1020, 20},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.at);
-        EXPECT_EQ(TickPhase::DriftNs(base + c.at, 50), c.drift);
-        EXPECT_EQ(TickPhase::OnPhase(base + c.at, 50), c.onPhase);
-        EXPECT_EQ(TickPhase::DelayToNextMs(base + c.at, 50), c.delayMs);
-        // A tick started with that delay lands within half a millisecond of a phase point.
-        const long long landed = base + c.at + c.delayMs * Ms;
-        EXPECT_LE(std::abs(TickPhase::DriftNs(landed, 50)), Ms / 2);
+        SCOPED_TRACE(c.what);
+        BareTimer t(0);
+        t.timer.SetInterval(50);
+        t.env.Advance(c.at); // the clock at the instant the tick comes
+        t.env.Tick();
+        EXPECT_EQ(t.ticks, 1);
+        EXPECT_EQ(t.env.ArmedDelayMs(t.timer), c.delayMs);
+        // Where it lands: a millisecond after a step.
+        t.env.Advance(c.delayMs);
+        EXPECT_EQ(t.Ms() % 50, 1) << "lands at ." << t.Ms();
     }
-    // Before 1970 as after it.
-    EXPECT_EQ(TickPhase::DriftNs(-Sec + 2 * Ms, 50), 1 * Ms);
-    // Only a period that divides the second has a phase to keep.
-    for (int p : {1, 10, 50, 100, 250, 1000})
-        EXPECT_TRUE(TickPhase::Phased(p)) << p;
-    for (int p : {0, -50, 30, 70, 2000})
-        EXPECT_FALSE(TickPhase::Phased(p)) << p;
+    // The same rule to the nanosecond: rounded to whole milliseconds, a tick never lands before
+    // its boundary, nor more than a millisecond and a half after it.
+    for (const long long sec : {1'700'000'000LL * 1000 * MsNs, -3600LL * 1000 * MsNs}) // before 1970 too
+        for (long long since :
+             {0LL, 300'000LL, 999'999LL, 1'000'000LL, 1'499'999LL, 48'600'000LL, 49'700'000LL}) {
+            const int d = Timer::DelayToNextTickMs(sec + since, 50);
+            const long long landed = (since + d * MsNs) % (50 * MsNs);
+            EXPECT_GE(landed, MsNs / 2) << sec << " + " << since;
+            EXPECT_LE(landed, 3 * MsNs / 2) << sec << " + " << since;
+        }
 }
 
-// The Qt platform with a wall clock the test moves: the system's, shifted by an offset, or
-// frozen at one instant.
-struct ShiftedClock : QtPlatform {
-    long long offsetNs = 0;
-    bool frozen = false;
-    long long frozenAt = 0;
-    long long WallClockNs() override { return frozen ? frozenAt : QtPlatform::WallClockNs() + offsetNs; }
-    long long RealNs() { return QtPlatform::WallClockNs(); }
-    // Shifts the clock so that its current instant lies `sinceBoundary` after a 50 ms step.
-    void PlaceNowAt(long long sinceBoundary) {
-        const long long now = RealNs();
-        offsetNs = sinceBoundary - now % (50 * Ms);
+// Started anywhere in a period, the first tick comes at the next step; stopped, nothing is
+// armed; enabled again, the step is found from the clock again.
+TEST(TickPhase, StartStopAndStartAgain) {
+    struct {
+        long long at;
+        int delayMs;
+    } starts[] = {{26, 25}, {0, 51}, {49, 2}, {1, 50}, {737, 14}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.at);
+        BareTimer t(s.at);
+        EXPECT_EQ(t.env.ArmedDelayMs(t.timer), -1) << "armed before it has an interval";
+        t.timer.SetInterval(50);
+        EXPECT_EQ(t.env.ArmedDelayMs(t.timer), s.delayMs);
+        t.timer.SetEnabled(false);
+        EXPECT_EQ(t.env.ArmedDelayMs(t.timer), -1);
+        t.env.Tick();
+        EXPECT_EQ(t.ticks, 0) << "a stopped timer ticked";
+        t.env.Advance(20);
+        t.timer.SetEnabled(true);
+        t.env.StepToNextTick(t.timer);
+        EXPECT_EQ(t.ticks, 1);
+        EXPECT_EQ(t.Ms() % 50, 1);
     }
-};
-
-long long Median(std::vector<long long> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
-// On phase: the ticks come at most a few milliseconds after their points, as a loaded machine
-// may hold a timer up (so the median), and none before the second boundary's millisecond.
-void ExpectOnPhase(const std::vector<long long>& drifts, const char* what) {
-    ASSERT_FALSE(drifts.empty()) << what;
-    const long long median = Median(drifts);
-    EXPECT_GE(median, -Ms / 2) << what;
-    EXPECT_LE(median, 3 * Ms) << what;
-    EXPECT_GT(*std::min_element(drifts.begin(), drifts.end()), -Ms) << what << ": a tick before the boundary";
-}
-
-// A 50 ms timer on the Qt platform, recording each tick's drift on the shifted clock.
-struct PhaseRig {
-    ShiftedClock env;
-    Timer timer{env};
-    std::vector<long long> drifts;
-    std::vector<long long> times;
-    std::function<void()> onTick;
-    long long startedAt = 0;
-
-    void Start() {
-        timer.OnTimer = [this] {
-            times.push_back(env.WallClockNs());
-            drifts.push_back(TickPhase::DriftNs(times.back(), 50));
-            if (onTick) onTick();
-        };
-        startedAt = env.WallClockNs();
-        timer.SetInterval(50);
-    }
-    // Starts with the clock placed `sinceBoundary` after a 50 ms step.
-    void StartAt(long long sinceBoundary) {
-        env.PlaceNowAt(sinceBoundary);
-        Start();
-    }
-    // Runs the event loop until n ticks have been seen in all.
-    void RunUntil(std::size_t n) {
-        QElapsedTimer t;
-        t.start();
-        while (drifts.size() < n) {
-            ASSERT_LT(t.elapsed(), 30000) << "only " << drifts.size() << " ticks";
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+// The clock's window: each new second reaches the caption on the tick a millisecond after the
+// second's boundary, from the start on, and again right after the clock is set forward or
+// back and after a tick that came late; each disturbance costs one tick off the steps.
+TEST(TickPhase, EachNewSecondShowsAMillisecondAfterItsBoundary) {
+    ClockFixture f;
+    f.StartAt(2001, 9, 15, 12, 0, 0, 26);
+    const Timer& timer = *f.f1().Timer1;
+    // Extra milliseconds on the wall clock before some ticks: a jump or a held-up loop.
+    const std::vector<std::pair<int, long long>> disturbances = {
+        {40, 437}, {80, -1020}, {120, 31}, {160, 3010}};
+    std::string caption = "12:00:00"; // the first tick shows the start's second
+    int offSteps = 0, newSeconds = 0;
+    std::size_t next = 0;
+    for (int tick = 1; tick <= 200; ++tick) {
+        long long extra = 0;
+        if (next < disturbances.size() && disturbances[next].first == tick)
+            extra = disturbances[next++].second;
+        const int d = f.env.ArmedDelayMs(timer);
+        ASSERT_GE(d, 1);
+        ASSERT_LE(d, 51) << "a tick armed more than a period ahead";
+        f.env.Advance(d + extra);
+        f.env.Tick();
+        const int ms = f.env.Now().millisecond;
+        const bool changed = f.f1().Caption() != caption;
+        caption = f.f1().Caption();
+        if (ms % 50 != 1) {
+            // The tick a disturbance moved: the next one is on the steps again.
+            ++offSteps;
+            EXPECT_NE(extra, 0) << "tick " << tick << " off the steps at ." << ms;
+        } else if (changed) {
+            ++newSeconds;
+            EXPECT_EQ(ms, 1) << "the new second " << caption << " showed at ." << ms;
         }
     }
-    void RunFor(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    // The drifts from tick `at` on.
-    std::vector<long long> DriftsFrom(std::size_t at) const {
-        return {drifts.begin() + long(std::min(at, drifts.size())), drifts.end()};
-    }
-    // After a jump of the clock or a box, a few ticks find the phase again: the 30 ticks that
-    // follow are on phase but for their first three.
-    void ExpectPhaseFoundAgain(const char* what) {
-        const std::size_t at = drifts.size();
-        RunUntil(at + 30);
-        ExpectOnPhase(DriftsFrom(at + 3), what);
-    }
-};
-
-TEST(TickPhase, TicksFallJustAfterTheSecondBoundaries) {
-    PhaseRig r;
-    // Started half a period off the phase: a timer that kept the start's phase would tick
-    // 25 ms after every boundary.
-    r.StartAt(26 * Ms);
-    r.RunUntil(40);
-    ExpectOnPhase(r.drifts, "from the start");
-    // The first tick came at the first phase point, within a period of the start.
-    EXPECT_LE(std::abs(r.drifts[0]), 3 * Ms);
-    EXPECT_LE(r.times[0] - r.startedAt, 53 * Ms);
+    EXPECT_EQ(offSteps, 4);
+    EXPECT_GE(newSeconds, 8);
+    EXPECT_EQ(f.f1().Timer1->Interval(), 50);
 }
 
-TEST(TickPhase, AJumpOfTheClockIsFollowed) {
-    PhaseRig r;
-    r.StartAt(10 * Ms);
-    r.RunUntil(10);
-    ExpectOnPhase(r.drifts, "before the jumps");
-    // The clock is set forward by 437 ms, then back by 1.02 s: a few ticks after each the
-    // timer is on the new phase.
-    for (long long jump : {437 * Ms, -1020 * Ms}) {
-        SCOPED_TRACE(jump);
-        r.env.offsetNs += jump;
-        r.ExpectPhaseFoundAgain("after the jump");
-    }
-}
-
-// A box opened inside a tick holds that timer's own timeouts; the stand-in that keeps the
-// cadence behind it keeps the phase too, and after the box the timer finds it again.
-TEST(TickPhase, BehindABoxTheTicksStayOnPhase) {
-    PhaseRig r;
-    std::vector<long long> inside;
-    bool opened = false;
-    r.onTick = [&] {
-        if (opened || r.drifts.size() < 5) return;
-        opened = true;
-        NestedLoopScope box(r.env);
-        r.env.offsetNs += 17 * Ms; // the clock is set while the box is open
-        const std::size_t at = r.drifts.size();
-        QEventLoop loop;
-        QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-        loop.exec();
-        inside = r.DriftsFrom(at);
-    };
-    r.StartAt(30 * Ms);
-    r.RunUntil(6);
-    ASSERT_TRUE(opened);
-    ASSERT_GE(inside.size(), 20u) << "the ticks stopped behind the box";
-    ExpectOnPhase(std::vector<long long>(inside.begin() + 3, inside.end()), "behind the box");
-    r.ExpectPhaseFoundAgain("after the box");
-}
-
-// A clock that stands still (a test's frozen fake clock) has no phase to follow: the timer
-// ticks on at about its period, never in a burst of re-phasing.
+// A clock that stands still (a frozen fake clock) keeps the cadence: the same delay at every
+// tick, never a burst of ticks.
 TEST(TickPhase, AFrozenClockKeepsTheCadence) {
-    for (long long frozenAt : {0LL, 30 * Ms, 48 * Ms}) {
-        SCOPED_TRACE(frozenAt);
-        PhaseRig r;
-        r.env.frozen = true;
-        r.env.frozenAt = 1'700'000'000LL * Sec + frozenAt;
-        r.Start();
-        r.RunFor(1000);
-        // Twenty a second, and the one phasing at the start.
-        EXPECT_GE(r.drifts.size(), 14u);
-        EXPECT_LE(r.drifts.size(), 22u);
+    for (long long at : {0LL, 30LL, 1LL}) {
+        SCOPED_TRACE(at);
+        BareTimer t(at);
+        t.timer.SetInterval(50);
+        const int first = t.env.ArmedDelayMs(t.timer);
+        for (int i = 0; i < 5; ++i) {
+            t.env.Tick();
+            EXPECT_EQ(t.env.ArmedDelayMs(t.timer), first);
+        }
+        EXPECT_EQ(t.ticks, 5);
     }
+}
+
+// A box opened inside a tick: the next tick was armed before the handler ran, so ticks come
+// inside the box's loop and stay on the steps; after a jump inside it too.
+TEST(TickPhase, InsideABoxOpenedByTheTickTheTicksGoOnOnTheSteps) {
+    BareTimer t(26);
+    std::vector<int> inside;
+    bool opened = false;
+    t.timer.OnTimer = [&] {
+        ++t.ticks;
+        if (t.ticks == 3 && !opened) {
+            opened = true;
+            t.env.MsgBox("box", MB_OK, "Velmo");
+        } else if (t.env.BoxesOpen() > 0) {
+            inside.push_back(t.Ms());
+        }
+    };
+    t.env.whileOpen = [&](const MessageBoxRecord&) {
+        for (int i = 0; i < 6; ++i) {
+            if (i == 2) t.env.Advance(437); // the clock set forward while the box is open
+            t.env.StepToNextTick(t.timer);
+        }
+    };
+    t.timer.SetInterval(50);
+    for (int i = 0; i < 3; ++i)
+        t.env.StepToNextTick(t.timer);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(inside, (std::vector<int>{201, 251, 738, 751, 801, 851}));
+    t.env.StepToNextTick(t.timer);
+    EXPECT_EQ(t.Ms(), 901);
 }
 
 } // namespace

@@ -52,9 +52,8 @@ int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const st
         box.raise();
         box.activateWindow();
     }
-    // exec runs a nested event loop; the scope keeps the ticks going inside it also when the
-    // box was opened by a tick.
-    NestedLoopScope ticksGoOn(env);
+    // exec runs a nested event loop, in which the ticks go on.
+    BoxOpenScope open(env);
     const int r = box.exec();
     // The window under the box gets the keyboard back.
     ActivateAfterBox(box.windowHandle() ? box.windowHandle()->transientParent() : nullptr);

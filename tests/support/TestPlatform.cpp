@@ -5,6 +5,7 @@
 
 #include "platform/Timer.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -31,6 +32,19 @@ LocalTime FromEpochMs(long long ms) {
     return t;
 }
 } // namespace
+
+// A timer's tick source that the test fires: it only keeps where the next tick was armed.
+class TestPlatform::HandFired : public TickSource {
+  public:
+    HandFired(TestPlatform& env, Timer& timer) : env_(env), timer_(timer) { env_.sources_.push_back(this); }
+    ~HandFired() override { std::erase(env_.sources_, this); }
+    void Arm(int delayMs) override { armedMs_ = delayMs; }
+    void Stop() override { armedMs_ = -1; }
+
+    TestPlatform& env_;
+    Timer& timer_;
+    int armedMs_ = -1;
+};
 
 TestPlatform::TestPlatform() {
     SetTime(2001, 9, 15, 12, 0, 0);
@@ -59,18 +73,39 @@ int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& 
     boxes.push_back(r);
     ++openBoxes;
     {
-        NestedLoopScope ticksGoOn(*this);
+        BoxOpenScope open(*this);
         if (whileOpen) whileOpen(r);
     }
     --openBoxes;
     return r.answer;
 }
 
+std::unique_ptr<TickSource> TestPlatform::NewTickSource(Timer& timer) {
+    return std::make_unique<HandFired>(*this, timer);
+}
+
 void TestPlatform::Tick() {
     // A copy: a tick may create or destroy timers.
-    const std::vector<Timer*> timers = Timers();
-    for (Timer* t : timers)
-        if (t->Deliverable()) t->Fire();
+    const std::vector<HandFired*> armed = sources_;
+    for (HandFired* s : armed) {
+        if (std::find(sources_.begin(), sources_.end(), s) == sources_.end() || s->armedMs_ < 0) continue;
+        // A single-shot timeout: it has come, and the timer arms the next one as it fires.
+        s->armedMs_ = -1;
+        s->timer_.Fire();
+    }
+}
+
+int TestPlatform::ArmedDelayMs(const Timer& timer) const {
+    for (const HandFired* s : sources_)
+        if (&s->timer_ == &timer) return s->armedMs_;
+    return -1;
+}
+
+int TestPlatform::StepToNextTick(const Timer& timer) {
+    const int d = ArmedDelayMs(timer);
+    if (d < 0) return d;
+    Step(d);
+    return d;
 }
 
 void TestPlatform::Step(long long ms) {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,27 @@ class TestPlatform : public Platform {
     bool ended = false;
     int endCode = -1;
 
-    bool TimersRunThemselves() const override { return false; }
+    // The wall clock is this clock (its local time counted as if it were UTC: the second
+    // boundaries are the same).
+    long long WallClockNs() override { return epochMs_ * 1'000'000; }
 
-    // Fires every enabled timer once, except one whose handler is running with no box opened
-    // inside it: the toolkit never delivers a timer's timeout into its own handler.
+    // Timers are fired by hand: Tick fires every armed timer once, however far ahead its next
+    // tick was armed (each arms its next tick as it fires, as on the real platform, also
+    // inside a box opened by its own handler).
+    std::unique_ptr<TickSource> NewTickSource(Timer& timer) override;
     void Tick();
     // Advances the clock by `milliseconds` and fires the timers once.
     void Step(long long milliseconds);
+    // How many milliseconds after the tick that armed it the timer's next tick is due, or -1
+    // while it is stopped (or has come and not been armed again).
+    int ArmedDelayMs(const Timer& timer) const;
+    // Advances the clock to the timer's next tick, as the real platform's timer would wait,
+    // and fires the timers; returns the milliseconds advanced.
+    int StepToNextTick(const Timer& timer);
 
   private:
+    class HandFired;
+    std::vector<HandFired*> sources_;
     LocalTime now_;
     long long epochMs_ = 0;
     ScreenRect screen_{0, 0, 1920, 1080};
