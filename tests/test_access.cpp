@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -179,7 +180,8 @@ TEST(Access, TheDigitalFaceIsNamedByItsDateOncePerDate) {
 
 // A text box reads as one run of attributes over its whole text, so a reader that joins the
 // runs (Orca does, to find where the language changes) reads every character of it. The
-// toolkit's own answer, an empty run at each offset, had "2027" read as "202".
+// toolkit's own answer, an empty run at each offset, had "2027" read as "202". The word at the
+// caret at the end of the text is answered.
 TEST(Access, ATextBoxReadsItsWholeTextAsOneRun) {
     TestPlatform env;
     Form form(env, FormStyle{});
@@ -206,16 +208,40 @@ TEST(Access, ATextBoxReadsItsWholeTextAsOneRun) {
             offset = end;
         }
         EXPECT_EQ(joined, text);
-        // The line at the caret, asked for at the last character as a reader does.
+        // The line at the caret, asked for at the last character as a reader does; the word and
+        // the sentence at the caret, at the end of the text, where the toolkit's own search
+        // never returned and the program hung.
         if (n > 0) {
             int start = -1, end = -1;
             EXPECT_EQ(t->textAtOffset(n - 1, QAccessible::LineBoundary, &start, &end).toStdString(), text);
+            for (auto unit : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+                EXPECT_EQ(t->textAtOffset(n, unit, &start, &end).toStdString(), text);
+                EXPECT_EQ(std::pair(start, end), std::pair(0, n));
+                EXPECT_EQ(t->textAtOffset(-2, unit, &start, &end).toStdString(), text);
+            }
         }
+    }
+
+    // Words around kanji, where the toolkit's search for a word's end never returned: the
+    // word at, before and after an offset.
+    QAccessibleTextInterface* t = a->textInterface();
+    box.SetText("2027年1月");
+    const std::tuple<int, const char*, const char*, const char*> words[] = {
+        {0, "", "2027", "年"}, {2, "", "2027", "年"}, {4, "2027", "年", "1"},
+        {5, "年", "1", "月"},  {6, "1", "月", ""},    {7, "月", "月", ""},
+    };
+    for (const auto& [offset, before, at, after] : words) {
+        int start = -1, end = -1;
+        EXPECT_EQ(t->textBeforeOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), before)
+            << offset;
+        EXPECT_EQ(t->textAtOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), at)
+            << offset;
+        EXPECT_EQ(t->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), after)
+            << offset;
     }
 
     // The selection and the editing calls act on the box itself.
     box.SetText("2027");
-    QAccessibleTextInterface* t = a->textInterface();
     t->setSelection(0, 1, 3);
     EXPECT_EQ(static_cast<QLineEdit*>(box.Widget())->selectedText().toStdString(), "02");
     int start = -1, end = -1;

@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -155,17 +157,32 @@ class TextBoxAccessible : public QAccessibleWidget,
         const QRect r(x, caret.y(), fm.horizontalAdvance(s.mid(offset, 1)), caret.height());
         return {Edit()->mapToGlobal(r.topLeft()), r.size()};
     }
-    // Offset -2 is where the caret is.
+    // The words and sentences of the text are found here: the toolkit's own search runs on
+    // forever where the text ends without a boundary it looks for (at the end of the text, or
+    // around a kanji), which hung the program when a screen reader asked for the word at the
+    // caret. Lines and characters are the toolkit's. Offset -2 is where the caret is.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start,
                              int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(Caret(offset), b, start, end);
+        offset = Caret(offset);
+        if (!Unit(b)) return QAccessibleTextInterface::textBeforeOffset(offset, b, start, end);
+        // After the last unit, the unit before the caret is that last one.
+        if (offset == characterCount()) return UnitAt(*Unit(b), offset, start, end);
+        UnitAt(*Unit(b), offset, start, end);
+        if (*start <= 0) return None(start, end);
+        return UnitAt(*Unit(b), *start - 1, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start,
                             int* end) const override {
-        return QAccessibleTextInterface::textAfterOffset(Caret(offset), b, start, end);
+        offset = Caret(offset);
+        if (!Unit(b)) return QAccessibleTextInterface::textAfterOffset(offset, b, start, end);
+        UnitAt(*Unit(b), offset, start, end);
+        if (*end < 0 || *end >= characterCount()) return None(start, end);
+        return UnitAt(*Unit(b), *end, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textAtOffset(Caret(offset), b, start, end);
+        offset = Caret(offset);
+        if (!Unit(b)) return QAccessibleTextInterface::textAtOffset(offset, b, start, end);
+        return UnitAt(*Unit(b), offset, start, end);
     }
 
     // The editable text interface.
@@ -186,6 +203,36 @@ class TextBoxAccessible : public QAccessibleWidget,
         return Edit()->echoMode() == QLineEdit::Normal ? Edit()->text() : Edit()->displayText();
     }
     int Caret(int offset) const { return offset == -2 ? Edit()->cursorPosition() : offset; }
+    static std::optional<QTextBoundaryFinder::BoundaryType> Unit(QAccessible::TextBoundaryType b) {
+        if (b == QAccessible::WordBoundary) return QTextBoundaryFinder::Word;
+        if (b == QAccessible::SentenceBoundary) return QTextBoundaryFinder::Sentence;
+        return std::nullopt;
+    }
+    static QString None(int* start, int* end) {
+        *start = *end = -1;
+        return {};
+    }
+    // The word or sentence at an offset, from the boundary at or before it to the next one
+    // (a boundary where a unit starts or ends, as the toolkit counts them); at the end of the
+    // text, the unit the text ends with.
+    QString UnitAt(QTextBoundaryFinder::BoundaryType type, int offset, int* start, int* end) const {
+        const QString s = Shown();
+        const int n = int(s.size());
+        if (n == 0 || offset < 0 || offset > n) return None(start, end);
+        const auto edge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+        QTextBoundaryFinder f(type, s);
+        f.setPosition(offset == n ? n - 1 : offset);
+        int a = int(f.position());
+        while (a > 0 && !(f.boundaryReasons() & edge))
+            a = int(f.toPreviousBoundary());
+        *start = a < 0 ? 0 : a;
+        f.setPosition(*start);
+        int z = int(f.toNextBoundary());
+        while (z > 0 && z < n && !(f.boundaryReasons() & edge))
+            z = int(f.toNextBoundary());
+        *end = z <= 0 ? n : z;
+        return s.mid(*start, *end - *start);
+    }
 };
 
 QAccessibleInterface* LayerWidgets(const QString& key, QObject* o) {
