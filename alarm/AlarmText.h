@@ -16,3 +16,6 @@ std::string NotificationText(const Module1& m, int slot);
 
 // The check view's line of a slot: its date and time when armed, dashes when free.
 std::string CheckLine(const Module1& m, int slot);
+// The same line in words, as a screen reader reads it: "タイマー1 2001年9月15日7時5分", or
+// "タイマー1 未設定" for a free slot rather than its dashes.
+std::string CheckLineWords(const Module1& m, int slot);

@@ -6,6 +6,7 @@
 #include "alarm/Form2.h"
 
 #include <initializer_list>
+#include <string>
 
 void Form2::ShowEntryView(bool shown) {
     const std::initializer_list<platform::Control*> entry = {
@@ -29,8 +30,17 @@ void Form2::Check_Click() {
     Show();
     // Written once, on entering: a slot that fires while the view is open keeps its line.
     const Module1& m = shell_.State();
-    for (int n = 1; n <= 3; ++n)
+    // A screen reader reads each line in words, and hears the three as the view opens: the
+    // focus lands on the button, and the lines, hidden when the window was first read, are
+    // passed over by a reader that still holds them as hidden.
+    std::string heard;
+    for (int n = 1; n <= 3; ++n) {
         Label6[n]->SetCaption(CheckLine(m, n));
+        const std::string words = CheckLineWords(m, n);
+        Label6[n]->SetAccessibleName(words);
+        heard += (n > 1 ? "、" : "") + words;
+    }
+    Announce(heard);
 }
 
 void Form2::Command2_Click() {

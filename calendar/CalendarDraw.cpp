@@ -83,8 +83,12 @@ void Form3::Draw_Cal() {
         c.ForeColor = vbBlack;
     }
     LeapAdd = 0;
-    Picture1->SetAccessibleName(std::to_string(CalYear) + "年" + std::to_string(CalMonth) + "月");
+    Picture1->SetAccessibleName(MonthShown());
     Picture1->SetAccessibleDescription(days);
     // The finished month goes to the screen in one piece.
     Picture1->Refresh();
+}
+
+std::string Form3::MonthShown() const {
+    return std::to_string(CalYear) + "年" + std::to_string(CalMonth) + "月";
 }

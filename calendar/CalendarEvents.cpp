@@ -22,6 +22,8 @@ void Form3::Redraw() {
     Picture1->Refresh();
     CalEdgeDraw();
     Draw_Cal();
+    // Also at a bound, where the month stays: the press is answered with the month shown.
+    Announce(MonthShown());
 }
 
 // Paging covers January 1900 to December 2099. Both buttons rewrite the boxes and redraw even

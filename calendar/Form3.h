@@ -68,8 +68,11 @@ class Form3 : public platform::Form {
     void FillMonthDays();
     // Writes the displayed year and month into the two boxes.
     void ShowCalInBoxes();
-    // Repaints Picture1, then draws the frame and the month afresh.
+    // Repaints Picture1, then draws the frame and the month afresh, and tells a screen reader
+    // the month now shown: the focus stays on the button pressed, so nothing else would.
     void Redraw();
+    // The month shown, in words: 2001年9月.
+    std::string MonthShown() const;
     // The checks of Command1 and, when they pass, the typed month shown; the message of the
     // first check that fails, else empty.
     std::string ShowTypedMonth();

@@ -107,6 +107,8 @@ void Form1::mnuAn_Click() {
     SetHeight(1950);
     DispMode = 1;
     SetAccessibleDescription("アナログ時計");
+    faceName_.clear();
+    SetFaceName(faceName_);
     AnClock->SetVisible(true);
     ShapeAnalog();
     SetPosition();

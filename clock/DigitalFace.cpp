@@ -67,6 +67,11 @@ void Form1::DigitalTick() {
         digiLast_.dateKey = dateKey;
         digiLast_.weekday = state_.NowWeekday;
     }
+    // A screen reader reads the face by its date and weekday, as it reads the dial by its name.
+    if (digiLast_.dateText != faceName_) {
+        faceName_ = digiLast_.dateText;
+        SetFaceName(faceName_);
+    }
     const bool sameDate = untouched && digiLast_.dateText == digiLast_.date;
     if (!sameDate) c.FillBox(DateX, DateY, DateX + DateW, DateY + DateH, vbBlack);
     c.SetFont("", 9, true);

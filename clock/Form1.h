@@ -124,6 +124,9 @@ class Form1 : public platform::Form {
     // The caption's text, built once per new second.
     std::string captionText_;
     int captionSecondOf_ = -1, captionMinuteOf_ = -1, captionHourOf_ = -1;
+    // The digital face's name for a screen reader (its date and weekday), told once per
+    // change; "" while the analog face is shown.
+    std::string faceName_;
 
     Shell& shell_;
     // The program's shared state: the tick writes the time into it, the faces and the alarm

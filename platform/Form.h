@@ -75,6 +75,13 @@ class Form : public Container {
     // The caption is also the window's name for a screen reader; the description tells what
     // the window shows.
     void SetAccessibleDescription(const std::string& text);
+    // Names what the form draws on its own client area, for a screen reader: the client area
+    // is then an image of that name; named "", a plain container again.
+    void SetFaceName(const std::string& text);
+    // Says `text` to a screen reader now, wherever the focus is: the window shows a
+    // notification that only the accessibility bus sees (no pixels, no input), and screen
+    // readers speak a notification as it appears. Told again, the same text is said again.
+    void Announce(const std::string& text);
 
     // Whether the top edge was ever set. A window whose top was not set is placed by the
     // window system (only its size and left edge are ours), and its Top reads where it was put

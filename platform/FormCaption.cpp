@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // What a form's window is called: its caption (the window system's title and a screen
-// reader's name), its icon and its description for a screen reader.
+// reader's name), its icon, and what a screen reader is told of it: its description, the name
+// of the face drawn on it, announcements.
 #include "Form.h"
 
 #include "internal/Accessibility.h"
@@ -28,6 +29,14 @@ void Form::SetCaption(const std::string& text) {
 
 void Form::SetAccessibleDescription(const std::string& text) {
     SetAccessibleText(native_->window.get(), QAccessible::Description, text);
+}
+
+void Form::SetFaceName(const std::string& text) {
+    SetAccessibleText(native_->client, QAccessible::Name, text);
+}
+
+void Form::Announce(const std::string& text) {
+    platform::Announce(native_->client, text);
 }
 
 void Form::SetIcon(const std::string& resource) {

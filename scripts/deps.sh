@@ -22,6 +22,7 @@ velmo_packages_test=(
     lintian appstream reuse man-db
     python3 python3-xdg
     dbus-daemon at-spi2-core python3-pyatspi qt6-gtk-platformtheme
+    orca speech-dispatcher
     clang-format
 )
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // What a screen reader, a keyboard and the toolkit's own texts give the user: the windows'
-// roles and names, the controls' names, the calendar's month as text, the Japanese toolkit
+// roles and names, the controls' names, the faces and the calendar's month as text, the month
+// said after paging, the text boxes read whole, the check view in words, the Japanese toolkit
 // texts, the keyboard's way to the clock's menu, and the classic colours.
 #include "AlarmFixture.h"
 #include "CalendarFixture.h"
@@ -10,6 +11,7 @@
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextBox.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -24,8 +26,10 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -41,6 +45,29 @@ QAccessibleInterface* Accessible(QWidget* w) {
 std::string Text(QWidget* w, QAccessible::Text t) {
     return Accessible(w)->text(t).toStdString();
 }
+
+// The notifications that appear while it lives, with what each says: a notification is spoken
+// by a screen reader as it is shown, wherever the focus is. (The toolkit tells the bus of each
+// widget shown right after the widget's show event.)
+class Announcements : public QObject {
+  public:
+    Announcements() { qApp->installEventFilter(this); }
+    ~Announcements() override { qApp->removeEventFilter(this); }
+    void Clear() { said_.clear(); }
+    const std::vector<std::string>& Said() const { return said_; }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType())
+            if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o))
+                if (a->role() == QAccessible::Notification)
+                    said_.push_back(a->text(QAccessible::Name).toStdString());
+        return false;
+    }
+
+  private:
+    std::vector<std::string> said_;
+};
 
 // Delivers the windows' queued first show, as the program's start does before its event loop:
 // what was told for a screen reader while they were built reaches the toolkit then.
@@ -120,6 +147,113 @@ TEST(Access, NamesGivenBeforeTheFirstShowAreReadOnceTheWindowIsShown) {
     EXPECT_EQ(Text(laterPic.ClientWidget(), QAccessible::Name), "後の絵");
 }
 
+// The digital face is an image named by its date and weekday, as the dial is by its name, and
+// follows the date (that it is told once per new date, not on every tick, is counted on the
+// accessibility bus end to end). On the analog face the form's client area is a plain
+// container again, which screen readers pass over.
+TEST(Access, TheDigitalFaceIsNamedByItsDateOncePerDate) {
+    ClockFixture f;
+    f.StartAt(2001, 9, 15, 23, 59, 58);
+    ShowQueuedWindows();
+    f.Tick();
+    QWidget* face = f.f1().ClientWidget();
+    EXPECT_EQ(Accessible(face)->role(), QAccessible::Client);
+
+    f.f1().mnuDigi_Click();
+    f.Tick();
+    EXPECT_EQ(Accessible(face)->role(), QAccessible::Graphic);
+    EXPECT_EQ(Text(face, QAccessible::Name), "2001年9月15日（土）");
+    f.RunFor(1500);
+    EXPECT_EQ(Text(face, QAccessible::Name), "2001年9月15日（土）");
+    f.RunFor(1000);
+    EXPECT_EQ(Text(face, QAccessible::Name), "2001年9月16日（日）");
+
+    f.f1().mnuAn_Click();
+    f.Tick();
+    EXPECT_EQ(Accessible(face)->role(), QAccessible::Client);
+    EXPECT_EQ(Text(face, QAccessible::Name), "");
+    // Back in the digital face on the same date, it is named again with its first tick.
+    f.f1().mnuDigi_Click();
+    f.Tick();
+    EXPECT_EQ(Text(face, QAccessible::Name), "2001年9月16日（日）");
+}
+
+// A text box reads as one run of attributes over its whole text, so a reader that joins the
+// runs (Orca does, to find where the language changes) reads every character of it. The
+// toolkit's own answer, an empty run at each offset, had "2027" read as "202". The word at the
+// caret at the end of the text is answered.
+TEST(Access, ATextBoxReadsItsWholeTextAsOneRun) {
+    TestPlatform env;
+    Form form(env, FormStyle{});
+    TextBox box(form, 0, 0, 40, 20);
+    QAccessibleInterface* a = Accessible(box.Widget());
+    ASSERT_NE(a->textInterface(), nullptr);
+    ASSERT_NE(a->editableTextInterface(), nullptr);
+    EXPECT_EQ(a->role(), QAccessible::EditableText);
+    EXPECT_TRUE(a->state().editable);
+    for (const char* text : {"2027", "12", "7", "1900.5", "年", ""}) {
+        box.SetText(text);
+        QAccessibleTextInterface* t = a->textInterface();
+        const int n = int(QString::fromUtf8(text).size());
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), text);
+        EXPECT_EQ(t->characterCount(), n);
+        EXPECT_EQ(t->cursorPosition(), n) << text;
+        std::string joined;
+        for (int offset = 0; offset < n;) {
+            int start = -1, end = -1;
+            t->attributes(offset, &start, &end);
+            ASSERT_LE(start, offset) << text;
+            ASSERT_GT(end, offset) << text << " at " << offset;
+            joined += t->text(offset, end).toStdString();
+            offset = end;
+        }
+        EXPECT_EQ(joined, text);
+        // The line at the caret, asked for at the last character as a reader does; the word and
+        // the sentence at the caret, at the end of the text, where the toolkit's own search
+        // never returned and the program hung.
+        if (n > 0) {
+            int start = -1, end = -1;
+            EXPECT_EQ(t->textAtOffset(n - 1, QAccessible::LineBoundary, &start, &end).toStdString(), text);
+            for (auto unit : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+                EXPECT_EQ(t->textAtOffset(n, unit, &start, &end).toStdString(), text);
+                EXPECT_EQ(std::pair(start, end), std::pair(0, n));
+                EXPECT_EQ(t->textAtOffset(-2, unit, &start, &end).toStdString(), text);
+            }
+        }
+    }
+
+    // Words around kanji, where the toolkit's search for a word's end never returned: the
+    // word at, before and after an offset.
+    QAccessibleTextInterface* t = a->textInterface();
+    box.SetText("2027年1月");
+    const std::tuple<int, const char*, const char*, const char*> words[] = {
+        {0, "", "2027", "年"}, {2, "", "2027", "年"}, {4, "2027", "年", "1"},
+        {5, "年", "1", "月"},  {6, "1", "月", ""},    {7, "月", "月", ""},
+    };
+    for (const auto& [offset, before, at, after] : words) {
+        int start = -1, end = -1;
+        EXPECT_EQ(t->textBeforeOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), before)
+            << offset;
+        EXPECT_EQ(t->textAtOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), at)
+            << offset;
+        EXPECT_EQ(t->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), after)
+            << offset;
+    }
+
+    // The selection and the editing calls act on the box itself.
+    box.SetText("2027");
+    t->setSelection(0, 1, 3);
+    EXPECT_EQ(static_cast<QLineEdit*>(box.Widget())->selectedText().toStdString(), "02");
+    int start = -1, end = -1;
+    t->selection(0, &start, &end);
+    EXPECT_EQ(t->selectionCount(), 1);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    t->removeSelection(0);
+    EXPECT_EQ(t->selectionCount(), 0);
+    a->editableTextInterface()->replaceText(0, 2, QStringLiteral("19"));
+    EXPECT_EQ(box.Text(), "1927");
+}
+
 TEST(Access, TheAlarmWindowIsADialogWhoseBoxesAreNamedByTheirUnits) {
     AlarmFixture a;
     a.StartTicking(2001, 9, 15, 10, 9, 30);
@@ -172,6 +306,54 @@ TEST(Access, TheCalendarNamesItsButtonsAndBoxesAndReadsItsMonth) {
     c.Type("2000", "2");
     EXPECT_EQ(Text(pic, QAccessible::Name), "2000年2月");
     EXPECT_TRUE(Text(pic, QAccessible::Description).ends_with(" 28日(月) 29日(火)"));
+}
+
+// After each paging and each month shown by GO the calendar says the month now shown,
+// wherever the focus is: it stays on the pressed button, whose name does not change. At a
+// bound, where the month stays, the month is said again; a refused GO says nothing.
+TEST(Access, TheCalendarSaysTheMonthAfterEachPagingAndGo) {
+    calendar_test::CalendarFixture c;
+    Form3& w = c.OpenAt(2001, 9, 15);
+    ShowQueuedWindows();
+    Announcements heard;
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[&] { w.Command3->Click(); }, "2001年10月"},  {[&] { w.Command2->Click(); }, "2001年9月"},
+        {[&] { c.Type("2099", "12"); }, "2099年12月"}, {[&] { w.Command3->Click(); }, "2099年12月"},
+        {[&] { w.Command3->Click(); }, "2099年12月"},  {[&] { c.Type("1900", "1"); }, "1900年1月"},
+        {[&] { w.Command2->Click(); }, "1900年1月"},
+    };
+    for (const auto& [step, month] : steps) {
+        heard.Clear();
+        step();
+        EXPECT_EQ(heard.Said(), std::vector<std::string>{month});
+    }
+    heard.Clear();
+    c.Type("1899", "1");
+    EXPECT_EQ(c.f.env.boxes.back().text, "年の値の範囲が不正です");
+    EXPECT_TRUE(heard.Said().empty());
+    EXPECT_EQ(Text(w.Command3->Widget(), QAccessible::Name), "次の月");
+    EXPECT_EQ(Text(w.Command2->Widget(), QAccessible::Name), "前の月");
+}
+
+// The check view's lines read in words, a free slot as 未設定 rather than its dashes, while
+// their captions (what is drawn) stay; the three are said as the view opens.
+TEST(Access, TheCheckViewsLinesReadInWords) {
+    AlarmFixture a;
+    a.StartTicking(2001, 9, 15, 6, 0, 0);
+    a.SetSlot(3, 2001, 9, 15, 7, 5);
+    Form2& w = a.Open();
+    ShowQueuedWindows();
+    Announcements heard;
+    w.Menus->Find("Check")->Click();
+    const char* const captions[] = {"", " タイマー1   -- 年--月--日--時--分",
+                                    " タイマー2   -- 年--月--日--時--分", " タイマー3  2001年9月15日7時5分"};
+    const char* const words[] = {"", "タイマー1 未設定", "タイマー2 未設定", "タイマー3 2001年9月15日7時5分"};
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(w.Label6[n]->Caption(), captions[n]);
+        EXPECT_EQ(Text(w.Label6[n]->Widget(), QAccessible::Name), words[n]);
+    }
+    EXPECT_EQ(heard.Said(),
+              std::vector<std::string>{"タイマー1 未設定、タイマー2 未設定、タイマー3 2001年9月15日7時5分"});
 }
 
 TEST(Access, TheToolkitsOwnTextsAreJapanese) {

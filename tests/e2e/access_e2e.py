@@ -17,11 +17,18 @@ dark: the alarm window, its error and question boxes and the calendar under GNOM
 theme: colours, the boxes' icon and the order of their buttons.
 keys: Shift+F10 and the Menu key open the clock's pop-up menu at its face, wherever the pointer
 is, and the menu works from the keyboard.
+orca: what the screen reader Orca speaks, read from its debug log (every utterance is logged
+there, whether or not a speech server is running): the digital face's date and weekday, its
+name told once and not on every tick; the month after each paging and after GO, also at the paging's bound; the
+year boxes of the calendar and of the alarm window read whole; the check view's free lines as
+words.
 """
 
 import datetime
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import time
@@ -357,10 +364,144 @@ def group_keys(g):
            lambda: opens_with("shift+F10", (CLIENT[0] + 70, CLIENT[1] + 27)))
 
 
+# --- Orca --------------------------------------------------------------------------------------
+
+# An utterance in Orca's debug log: the text, then the voice it is spoken in.
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*?)' ?[\[{]")
+
+# The alarm window's menu bar entry 確認, right of タイマー, in the window's client area.
+CHECK_MENU = (77, 8)
+
+
+class Orca:
+    """Orca started in the session with its debug log, which records each utterance as a line
+    `SPEECH OUTPUT: '<text>'` and each accessibility event it receives. Speech is in English
+    (the session's C locale): role names such as "frame" and "push button" are Orca's own."""
+
+    def __init__(self, s):
+        self.s = s
+        self.log = os.path.join(s.dir, "orca-debug.log")
+        s.spawn("orca", ["orca", "--replace", "--debug-file=" + self.log])
+
+    def text(self):
+        try:
+            with open(self.log, errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def said(self):
+        """Everything Orca has spoken so far, one utterance an entry, in order."""
+        return SPOKEN.findall(self.text())
+
+    def mark(self):
+        return len(self.said())
+
+    def hears(self, what, test, since, timeout=30):
+        """Waits until an utterance after the first `since` passes `test`; returns the
+        utterances after `since`. The log is written in pieces: a wait, never a fixed pause."""
+        def probe():
+            new = self.said()[since:]
+            return any(test(u) for u in new), new
+        return wait_for(f"Orca speaks {what}", probe, timeout=timeout, interval=0.2)
+
+    def says(self, what, text, since, timeout=30):
+        return self.hears(repr(text), lambda u: u == text, since, timeout)
+
+    def events(self, kind, name):
+        """How many events of the kind Orca received from objects of the name (as it was after
+        the event)."""
+        return len(re.findall(rf"EVENT MANAGER: {re.escape(kind)} for \[[a-z ]+ \| {re.escape(name)}\]",
+                              self.text()))
+
+
+def group_orca(g):
+    app, s = g.app, g.s
+    if not shutil.which("orca"):
+        raise CheckFailed("tools missing: orca (scripts/deps.sh installs velmo_packages_test)")
+    app.launch()
+    app.find_main()
+    orca = Orca(s)
+    g.step("Orca starts and reads the clock, a frame named by the time",
+           lambda: orca.hears("the clock's frame", lambda u: u.endswith(" frame.") and
+                              parse_time(u[:-len(" frame.")]), 0, timeout=60))
+
+    def digital_date():
+        named = ("object:property-change:accessible-name", "2001年9月15日（土）")
+        before = orca.events(*named)
+        at = orca.mark()
+        app.menu("デジタル表示")
+        orca.says("the digital face", "デジタル時計.", at)
+        # Flat review's current line (the keypad's 8) reads what the window shows.
+        at = orca.mark()
+        s.xdotool("key", "KP_Up")
+        orca.says("the date", "2001年9月15日（土）", at)
+        # Told once as the face was named, and not again as the seconds tick on.
+        start = app.time_now()
+        wait_for("three seconds pass on the clock", lambda: (
+            (now := app.time_now()) is not None and now >= (start[0], start[1], start[2] + 3), now),
+            timeout=30, interval=0.2)
+        at = orca.mark()
+        s.xdotool("key", "KP_Up")
+        orca.says("the date again", "2001年9月15日（土）", at)
+        told = orca.events(*named) - before
+        if told != 1:
+            raise CheckFailed(f"the face's name was told {told} times, not once")
+    g.step("the digital face reads its date and weekday, 2001年9月15日（土）, its name told once "
+           "while the seconds tick", digital_date)
+
+    def paging():
+        cal = app.open_calendar()
+        app.calendar_sized(cal)
+        at = orca.mark()
+        s.xdotool("windowactivate", "--sync", cal)
+        orca.says("the year box", "年 text.", at)
+        heard = orca.hears("the year", lambda u: u[:3] == "200" or u[:3] == "202", at)
+        if "2001." not in heard:
+            raise CheckFailed(f"the year box read {heard}")
+
+        def press(keys, button, month):
+            at = orca.mark()
+            s.xdotool("key", *keys)
+            orca.says(f"the button {button}", f"{button} push button.", at)
+            at = orca.mark()
+            s.xdotool("key", "space")
+            orca.says(f"the month after {button}", f"notification {month}.", at)
+        press(["Tab", "Tab", "Tab"], "次の月", "2001年10月")
+        press(["shift+Tab"], "前の月", "2001年9月")
+        # A month typed, then GO; at the paging's last month the month is said again.
+        s.xdotool("key", "shift+Tab", "shift+Tab", "ctrl+a")
+        s.xdotool("type", "2099")
+        s.xdotool("key", "Tab", "ctrl+a")
+        s.xdotool("type", "12")
+        press(["Tab", "Tab", "Tab"], "入力した年月を表示", "2099年12月")
+        press(["shift+Tab"], "次の月", "2099年12月")
+        press(["shift+Tab"], "前の月", "2099年11月")
+        app.close_calendar(cal)
+        app.find_main()
+    g.step("the calendar reads its year box whole and says the month after 次の月, 前の月 and "
+           "GO, also at the last month", paging)
+
+    def alarm_window():
+        at = orca.mark()
+        win = app.open_alarm_window(sized=False)
+        orca.says("the year box", "年 text.", at)
+        heard = orca.hears("the year", lambda u: u[:3] == "200", at)
+        if "2001." not in heard:
+            raise CheckFailed(f"the year box read {heard}")
+        at = orca.mark()
+        app.click(win, *CHECK_MENU)
+        orca.says("the check view's lines",
+                  "notification タイマー1 未設定、タイマー2 未設定、タイマー3 未設定.", at)
+    g.step("the alarm window reads its year box whole and the check view's free lines as "
+           "タイマー1 未設定", alarm_window)
+
+
 GROUPS = {
     "reader": (group_reader, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "dark": (group_dark, datetime.datetime(2001, 9, 15, 10, 9, 5)),
     "keys": (group_keys, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "orca": (group_orca, datetime.datetime(2001, 9, 15, 10, 9, 30)),
 }
 
 
