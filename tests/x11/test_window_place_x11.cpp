@@ -183,8 +183,8 @@ static pid_t StartServer(int n) {
         signal(SIGUSR1, SIG_IGN);
         sigprocmask(SIG_SETMASK, &old, nullptr);
         const std::string display = ":" + std::to_string(n);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     bool ready = false;
@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
         display = ":" + std::to_string(n);
     }
     if (server < 0) {
-        std::fprintf(stderr, "test_window_place_x11: Xvfb did not start on any display from %d to %d\n", first,
-                     last);
+        std::fprintf(stderr, "test_window_place_x11: Xvfb did not start on any display from %d to %d\n",
+                     first, last);
         return 2;
     }
     setenv("DISPLAY", display.c_str(), 1);
