@@ -20,11 +20,11 @@ def main(report, folder):
             continue
         name = case.get("name", "?")
         out = case.findtext("system-out") or ""
-        why = failure.get("message", "failed") if failure is not None else status
+        why = (failure.get("message") if failure is not None else None) or status
         log = f"{folder}/{re.sub(r'[^A-Za-z0-9_.-]', '_', name)}.log"
         with open(log, "w", encoding="utf-8") as f:
             f.write(out)
-        line = f"  {name} ({why.lower()}): {log}"
+        line = f"  {name} ({'failed' if why == 'fail' else why.lower()}): {log}"
         kept = re.findall(r"logs kept in (\S+)", out)
         if kept:
             line += " (session kept in " + ", ".join(kept) + ")"

@@ -39,40 +39,45 @@ log_of() { echo "build-logs/${1// /-}.log"; } # a stage's log
 # its log (log_of NAME); prints a line every 20 s while any runs, and one as each ends. Sets
 # result[NAME] to passed or FAILED.
 side_by_side() {
-    local verb="$1" names=() name i start=$SECONDS next=$((SECONDS + 20))
+    local verb="$1" i list start=$SECONDS next=$((SECONDS + 20))
+    local -a names=() pids=()
     shift
     while [ $# -gt 0 ]; do
-        ("$2" >"$(log_of "$1")" 2>&1; echo $? >"$(log_of "$1").status") &
+        "$2" >"$(log_of "$1")" 2>&1 &
+        pids+=($!)
         names+=("$1")
         stages+=("$1")
         shift 2
     done
-    local running=("${names[@]}")
-    while [ ${#running[@]} -gt 0 ]; do
+    while [ ${#pids[@]} -gt 0 ]; do
         sleep 1
-        local still=()
-        for name in "${running[@]}"; do
-            if [ ! -e "$(log_of "$name").status" ]; then
-                still+=("$name")
+        local -a still=() still_names=()
+        for i in "${!pids[@]}"; do
+            if kill -0 "${pids[$i]}" 2>/dev/null; then
+                still+=("${pids[$i]}")
+                still_names+=("${names[$i]}")
                 continue
             fi
-            if [ "$(cat "$(log_of "$name").status")" = 0 ]; then
+            local name="${names[$i]}" status=0
+            wait "${pids[$i]}" || status=$?
+            if [ "$status" = 0 ]; then
                 result[$name]=passed
                 echo "== $name: passed ($((SECONDS - start)) s)"
             else
                 result[$name]=FAILED
-                echo "== $name: FAILED ($((SECONDS - start)) s); the end of $(log_of "$name"):"
+                [ "$status" -gt 128 ] && result[$name]+=" (ended by signal $((status - 128)))"
+                echo "== $name: ${result[$name]} ($((SECONDS - start)) s); the end of $(log_of "$name"):"
                 tail -n 25 "$(log_of "$name")" | sed 's/^/   /'
             fi
         done
-        running=("${still[@]+"${still[@]}"}")
-        if [ ${#running[@]} -gt 0 ] && [ $SECONDS -ge $next ]; then
-            local list="${running[*]}"
-            echo "… $verb ${list// /, }: $((SECONDS - start)) s"
+        pids=("${still[@]+"${still[@]}"}")
+        names=("${still_names[@]+"${still_names[@]}"}")
+        if [ ${#pids[@]} -gt 0 ] && [ $SECONDS -ge $next ]; then
+            printf -v list '%s, ' "${names[@]#* }"
+            echo "… $verb ${list%, }: $((SECONDS - start)) s"
             next=$((SECONDS + 20))
         fi
     done
-    wait
 }
 
 # ctest_run STAGE REPORT ctest-arguments...: ctest with a JUnit report build-logs/REPORT.xml;
@@ -149,9 +154,9 @@ echo "== the tests of the normal build; the sanitizer build's offscreen tests an
     "matrix on Xvfb; fuzzing the typed input for about a minute"
 if [ ${#runs[@]} -gt 0 ]; then
     if [ "$jobs" -ge 8 ]; then
-        side_by_side running "${runs[@]}"
+        side_by_side testing "${runs[@]}"
     else
-        for ((i = 0; i < ${#runs[@]}; i += 2)); do side_by_side running "${runs[@]:i:2}"; done
+        for ((i = 0; i < ${#runs[@]}; i += 2)); do side_by_side testing "${runs[@]:i:2}"; done
     fi
 fi
 
@@ -177,7 +182,7 @@ tests_timing() {
 }
 echo "== the tests labelled timing, with nothing beside them"
 if [ ${#timing_runs[@]} -gt 0 ]; then
-    side_by_side running timing tests_timing
+    side_by_side testing timing tests_timing
     [ ${#timing_none[@]} -gt 0 ] && result[timing]+="; none run in ${timing_none[*]}"
 elif [[ "${timing_none[*]}" == *"build failed"* ]]; then
     stage timing "did not run: none in ${timing_none[*]}"

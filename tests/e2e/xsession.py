@@ -336,11 +336,14 @@ class Session:
 
     def _start_window_manager(self):
         wm = self.window_manager
+        # What a group's session wrote into the same file before comes after these lines, so
+        # that it wins (fluxbox's resources and mutter's key file both take the last value).
         for path, text in WINDOW_MANAGER_FILES.get(wm, {}).items():
             path = os.path.join(self.home, path)
             os.makedirs(os.path.dirname(path), exist_ok=True)
+            own = open(path).read() if os.path.exists(path) else ""
             with open(path, "w") as f:
-                f.write(text)
+                f.write(text + own)
         self.spawn(wm, WINDOW_MANAGERS[wm], env={**self.base_env(), **WINDOW_MANAGER_ENV.get(wm, {})})
 
         def probe():
