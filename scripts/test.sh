@@ -81,14 +81,15 @@ side_by_side() {
 }
 
 # ctest_run STAGE REPORT ctest-arguments...: ctest with a JUnit report build-logs/REPORT.xml;
-# each failed test's output goes into a log of its own in build-logs/failed/, and the lines
+# each failed test's output goes into a log of its own in build-logs/failed/REPORT/, and the lines
 # naming them into the stage's .failed file for the summary.
 ctest_run() {
     local failed report="$logs/$2.xml" status=0
     failed="$(log_of "$1").failed"
     shift 2
     ctest "$@" --output-junit "$report" || status=$?
-    [ -s "$report" ] && python3 scripts/failed_tests.py "$report" "$logs/failed" >>"$failed"
+    mkdir -p "$logs/failed/$2"
+    [ -s "$report" ] && python3 scripts/failed_tests.py "$report" "$logs/failed/$2" >>"$failed"
     return "$status"
 }
 
