@@ -84,12 +84,12 @@ side_by_side() {
 # each failed test's output goes into a log of its own in build-logs/failed/REPORT/, and the lines
 # naming them into the stage's .failed file for the summary.
 ctest_run() {
-    local failed report="$logs/$2.xml" status=0
+    local failed folder="$logs/failed/$2" report="$logs/$2.xml" status=0
     failed="$(log_of "$1").failed"
     shift 2
     ctest "$@" --output-junit "$report" || status=$?
-    mkdir -p "$logs/failed/$2"
-    [ -s "$report" ] && python3 scripts/failed_tests.py "$report" "$logs/failed/$2" >>"$failed"
+    mkdir -p "$folder"
+    [ -s "$report" ] && python3 scripts/failed_tests.py "$report" "$folder" >>"$failed"
     return "$status"
 }
 
