@@ -2,60 +2,125 @@
 # SPDX-FileCopyrightText: 2026 Velmo developers
 # SPDX-License-Identifier: MIT
 
-# Installs what is missing, checks that the C++ files follow .clang-format, builds the clock,
-# its tests and benchmarks, and runs every test:
-# the normal build; the offscreen tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, halting on the first report, with the window system's requests to
-# every window on Xvfb under each window manager; and a bounded fuzz run. The three
-# configurations are the presets test, sanitize and fuzz of CMakePresets.json. The three builds
-# run side by side, then the two test runs and the fuzz run: each end-to-end group owns its X
-# display, home and folders, and claims two of the cores a test run is given
-# (tests/e2e/CMakeLists.txt), so that `ctest -jN` runs at most N / 2 groups at once.
-set -euo pipefail
+# Installs what is missing, checks that the C++ files follow .clang-format, builds the presets
+# test, sanitize and fuzz (CMakePresets.json), runs the tests of both test builds and a bounded
+# fuzz run, then the tests labelled timing alone. Every stage runs, also after another failed (a
+# stage whose build failed is told as not run); the command ends with one summary: each stage's
+# result, each failed test with the path of its log. Its status is 1 when anything failed or did
+# not run. HACKING.md ("The suites") says what runs side by side and why. The logs are kept in
+# build-logs/.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-velmo_install_missing "${velmo_packages_build[@]}" "${velmo_packages_test[@]}"
+if ! velmo_install_missing "${velmo_packages_build[@]}" "${velmo_packages_test[@]}"; then
+    echo "== the packages of scripts/deps.sh could not be installed: nothing was built or run"
+    exit 1
+fi
 
-echo "== format"
-./scripts/check-format.sh
 jobs="${VELMO_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# A failed end-to-end group keeps its session's folder: the logs and failure.png.
+export VELMO_E2E_KEEP_FAILED=1
+logs="$PWD/build-logs"
+rm -rf "$logs"
+mkdir -p "$logs/failed"
+started=$SECONDS
 
-# Runs each (name, function) pair given in the background with its output in a log of its own;
-# once each has ended, in the order given, prints its log and whether it passed. Fails if any
-# failed.
+stages=() # in the order of the summary
+declare -A result
+# stage NAME RESULT: records a stage's result for the summary.
+stage() {
+    stages+=("$1")
+    result[$1]="$2"
+}
+log_of() { echo "build-logs/${1// /-}.log"; } # a stage's log
+
+# side_by_side VERB (NAME FUNCTION)...: runs each function in the background, its output in
+# its log (log_of NAME); prints a line every 20 s while any runs, and one as each ends. Sets
+# result[NAME] to passed or FAILED.
 side_by_side() {
-    local names=() pids=() status=0 i
+    local verb="$1" i list start=$SECONDS next=$((SECONDS + 20))
+    local -a names=() pids=()
+    shift
     while [ $# -gt 0 ]; do
-        "$2" >"$work/$1.log" 2>&1 &
-        names+=("$1")
+        "$2" >"$(log_of "$1")" 2>&1 &
         pids+=($!)
+        names+=("$1")
+        stages+=("$1")
         shift 2
     done
-    for i in "${!pids[@]}"; do
-        local result=passed
-        wait "${pids[$i]}" || { result=FAILED; status=1; }
-        cat "$work/${names[$i]}.log"
-        echo "== ${names[$i]}: $result"
+    while [ ${#pids[@]} -gt 0 ]; do
+        sleep 1
+        local -a still=() still_names=()
+        for i in "${!pids[@]}"; do
+            if kill -0 "${pids[$i]}" 2>/dev/null; then
+                still+=("${pids[$i]}")
+                still_names+=("${names[$i]}")
+                continue
+            fi
+            local name="${names[$i]}" status=0
+            wait "${pids[$i]}" || status=$?
+            if [ "$status" = 0 ]; then
+                result[$name]=passed
+                echo "== $name: passed ($((SECONDS - start)) s)"
+            else
+                result[$name]=FAILED
+                [ "$status" -gt 128 ] && result[$name]+=" (ended by signal $((status - 128)))"
+                echo "== $name: ${result[$name]} ($((SECONDS - start)) s); the end of $(log_of "$name"):"
+                tail -n 25 "$(log_of "$name")" | sed 's/^/   /'
+            fi
+        done
+        pids=("${still[@]+"${still[@]}"}")
+        names=("${still_names[@]+"${still_names[@]}"}")
+        if [ ${#pids[@]} -gt 0 ] && [ $SECONDS -ge $next ]; then
+            printf -v list '%s, ' "${names[@]#* }"
+            echo "… $verb ${list%, }: $((SECONDS - start)) s"
+            next=$((SECONDS + 20))
+        fi
     done
+}
+
+# ctest_run STAGE REPORT ctest-arguments...: ctest with a JUnit report build-logs/REPORT.xml;
+# each failed test's output goes into a log of its own in build-logs/failed/REPORT/, and the lines
+# naming them into the stage's .failed file for the summary.
+ctest_run() {
+    local failed folder="$logs/failed/$2" report="$logs/$2.xml" status=0
+    failed="$(log_of "$1").failed"
+    shift 2
+    ctest "$@" --output-junit "$report" || status=$?
+    mkdir -p "$folder"
+    [ -s "$report" ] && python3 scripts/failed_tests.py "$report" "$folder" >>"$failed"
     return "$status"
 }
+
+echo "== format"
+if ./scripts/check-format.sh >"$(log_of format)" 2>&1; then
+    stage format passed
+else
+    stage format FAILED
+    cat "$(log_of format)"
+fi
 
 build_test() { cmake --preset test && cmake --build --preset test -j"$jobs"; }
 build_sanitize() { cmake --preset sanitize && cmake --build --preset sanitize -j"$jobs"; }
 build_fuzz() { cmake --preset fuzz && cmake --build --preset fuzz -j"$jobs"; }
-# The tests labelled timing hold a real timer to a few milliseconds: they run last, alone. A
-# label filter on the command line does not join the sanitize preset's own, so that run leaves
-# them out by their names.
+echo "== the builds test, sanitize and fuzz, side by side"
+side_by_side building "build test" build_test "build sanitize" build_sanitize \
+    "build fuzz" build_fuzz
+
+# A label filter on the command line does not join the sanitize preset's own, so that run
+# leaves the timing tests out by their names.
 timing_names() { ctest --test-dir "$1" -N -L timing | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd'|'; }
-test_test() { ctest --preset test -j"$jobs" -LE timing; }
-test_sanitize() { ctest --preset sanitize -j"$jobs" -E "^($(timing_names build-asan))\$"; }
-test_timing() { ctest --preset test -L timing && ctest --preset sanitize -L timing; }
+tests_test() { ctest_run "tests test" tests-test --preset test -j"$jobs" -LE timing; }
+tests_sanitize() {
+    local timing
+    timing="$(timing_names build-asan)"
+    ctest_run "tests sanitize" tests-sanitize --preset sanitize -j"$jobs" ${timing:+-E "^($timing)\$"}
+}
 
 fuzz() {
-    local dir="$work/fuzz" status=0
+    local dir="$logs/fuzz" status=0
+    rm -rf "$dir"
     mkdir -p "$dir/corpus" "$dir/artifacts"
     cp tests/fuzz/corpus/* "$dir/corpus/"
     # Leaks are the business of the sanitizer test run; the fonts' caches would be reported here
@@ -74,19 +139,70 @@ fuzz() {
         "inputs in the corpus, no crash, hang or sanitizer report"
 }
 
-echo "== the builds test, sanitize and fuzz, side by side"
-side_by_side test build_test sanitize build_sanitize fuzz build_fuzz
-
-echo "== every test of the normal build; the sanitizer build's offscreen tests and the request" \
+# The stages whose build passed, side by side where the machine has room for the end-to-end
+# groups of both test runs at once, else one after another (HACKING.md, "The suites").
+runs=()
+for pair in "tests test:build test:tests_test" "tests sanitize:build sanitize:tests_sanitize" \
+    "fuzz:build fuzz:fuzz"; do
+    IFS=: read -r name build fn <<<"$pair"
+    if [ "${result[$build]}" = passed ]; then
+        runs+=("$name" "$fn")
+    else
+        stage "$name" "did not run: the $build failed"
+    fi
+done
+echo "== the tests of the normal build; the sanitizer build's offscreen tests and the request" \
     "matrix on Xvfb; fuzzing the typed input for about a minute"
-# Side by side where the machine has room for the end-to-end groups of both test runs at once;
-# on a smaller one, one after another, so that no more groups run at once than one run lets.
-if [ "$jobs" -ge 8 ]; then
-    side_by_side test test_test sanitize test_sanitize fuzz fuzz
-else
-    side_by_side test test_test
-    side_by_side sanitize test_sanitize
-    side_by_side fuzz fuzz
+if [ ${#runs[@]} -gt 0 ]; then
+    if [ "$jobs" -ge 8 ]; then
+        side_by_side testing "${runs[@]}"
+    else
+        for ((i = 0; i < ${#runs[@]}; i += 2)); do side_by_side testing "${runs[@]:i:2}"; done
+    fi
 fi
-echo "== the timing tests of both builds, with nothing beside them"
-side_by_side timing test_timing
+
+# The tests labelled timing, of both builds, with nothing beside them. None may carry the label:
+# the stage then says so.
+timing_runs=() timing_none=()
+for b in "test:build" "sanitize:build-asan"; do
+    IFS=: read -r preset dir <<<"$b"
+    if [ "${result[build $preset]}" != passed ]; then
+        timing_none+=("$preset (its build failed)")
+    elif [ -z "$(timing_names "$dir")" ]; then
+        timing_none+=("$preset (no test carries the label)")
+    else
+        timing_runs+=("$preset")
+    fi
+done
+tests_timing() {
+    local preset status=0
+    for preset in "${timing_runs[@]}"; do
+        ctest_run timing "timing-$preset" --preset "$preset" -L timing || status=1
+    done
+    return "$status"
+}
+echo "== the tests labelled timing, with nothing beside them"
+if [ ${#timing_runs[@]} -gt 0 ]; then
+    side_by_side testing timing tests_timing
+    [ ${#timing_none[@]} -gt 0 ] && result[timing]+="; none run in ${timing_none[*]}"
+elif [[ "${timing_none[*]}" == *"build failed"* ]]; then
+    stage timing "did not run: none in ${timing_none[*]}"
+else
+    stage timing "none: no test carries the label timing in either build"
+fi
+
+status=0
+echo
+echo "== summary ($((SECONDS - started)) s; logs in build-logs/)"
+for name in "${stages[@]}"; do
+    echo "$name: ${result[$name]}"
+    case "${result[$name]}" in
+    passed* | none:*) ;;
+    *)
+        status=1
+        [ -e "$(log_of "$name").failed" ] && cat "$(log_of "$name").failed"
+        [ -e "$(log_of "$name")" ] && echo "  log: $(log_of "$name")"
+        ;;
+    esac
+done
+exit "$status"

@@ -3,6 +3,7 @@
 
 // The embedded pictures: they load from the resources, and their pixels are the ones the
 // faces and the calendar rely on.
+#include "ColourName.h"
 #include "TestPlatform.h"
 #include "assets/Pictures.h"
 #include "platform/Form.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -228,7 +230,8 @@ TEST_F(Dial, BandBetweenTheRingsHasNoGaps) {
         for (int x = 0; x < 99; ++x) {
             const double d = FromDialCentre(x, y);
             if (d >= 45.0 && d <= 49.0) {
-                EXPECT_TRUE(band.count(dial.pixel(x, y))) << x << "," << y;
+                EXPECT_TRUE(band.count(dial.pixel(x, y)))
+                    << x << "," << y << ": " << testsupport::PixelName(dial.pixel(x, y));
             }
         }
     }
@@ -324,7 +327,7 @@ TEST_F(DigitStrip, GreenOnBlackOnly) {
     for (int y = 0; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x)
             colours.insert(strip.pixel(x, y));
-    EXPECT_EQ(colours, (std::set<QRgb>{Black, Green}));
+    EXPECT_EQ(testsupport::PixelNames(colours), testsupport::PixelNames(std::set<QRgb>{Black, Green}));
 }
 
 TEST_F(DigitStrip, TopAndBottomRowsAndTheBlankCellAreBlack) {
@@ -595,7 +598,8 @@ TEST(Icons, CalendarIconIsARoundFace) {
         std::vector<QRgb> seen{icon.pixel(x, y)};
         for (int k = 0; k < 5; ++k, x += dx, y += dy)
             if (icon.pixel(x, y) != seen.back()) seen.push_back(icon.pixel(x, y));
-        EXPECT_EQ(seen, (std::vector<QRgb>{ButtonGrey, Black, White}));
+        EXPECT_EQ(testsupport::PixelNames(seen),
+                  testsupport::PixelNames(std::vector<QRgb>{ButtonGrey, Black, White}));
     }
 
     // Grey hands to 12 and to 3, a red one towards half past seven, a numeral at each quarter.
@@ -612,6 +616,51 @@ TEST(Icons, CalendarIconIsARoundFace) {
             for (int x = b.x0; x <= b.x1; ++x)
                 ink += icon.pixel(x, y) == Black;
         EXPECT_GE(ink, 8) << "numeral near " << b.x0 << "," << b.y0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The committed pictures are what the generator draws: a drawing changed in assets/gen/ without
+// the pictures drawn again (build/assets/velmo_assetgen assets/pictures assets/icons) fails here.
+
+TEST(Assets, TheCommittedPicturesAreWhatTheGeneratorDraws) {
+    QTemporaryDir drawn;
+    ASSERT_TRUE(drawn.isValid());
+    const QString pictures = drawn.filePath(QStringLiteral("pictures")),
+                  icons = drawn.filePath(QStringLiteral("icons"));
+    QProcess gen;
+    gen.start(QStringLiteral(VELMO_ASSETGEN), {pictures, icons});
+    ASSERT_TRUE(gen.waitForFinished(-1)) << gen.errorString().toStdString();
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+
+    const QString source = QStringLiteral(VELMO_SOURCE_DIR "/assets/");
+    for (const auto& [committedDir, drawnDir] : {std::pair{source + QStringLiteral("pictures"), pictures},
+                                                 std::pair{source + QStringLiteral("icons"), icons}}) {
+        const QStringList committed = QDir(committedDir).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(QDir(drawnDir).entryList(QDir::Files, QDir::Name), committed) << committedDir.toStdString();
+        for (const QString& name : committed) {
+            const std::string file = (committedDir + QLatin1Char('/') + name).toStdString();
+            QFile a(committedDir + QLatin1Char('/') + name), b(drawnDir + QLatin1Char('/') + name);
+            if (!name.endsWith(QLatin1String(".png"))) {
+                ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file;
+                EXPECT_TRUE(a.readAll() == b.readAll()) << file << " is not what the generator writes";
+                continue;
+            }
+            const QImage want = Load(qPrintable(b.fileName())), have = Load(qPrintable(a.fileName()));
+            ASSERT_FALSE(have.isNull() || want.isNull()) << file;
+            ASSERT_EQ(have.size(), want.size()) << file;
+            [&] {
+                for (int y = 0; y < want.height(); ++y)
+                    for (int x = 0; x < want.width(); ++x)
+                        if (have.pixel(x, y) != want.pixel(x, y)) {
+                            ADD_FAILURE()
+                                << file << " at (" << x << ", " << y << ") is "
+                                << testsupport::PixelName(have.pixel(x, y)) << ", the generator draws "
+                                << testsupport::PixelName(want.pixel(x, y));
+                            return;
+                        }
+            }();
+        }
     }
 }
 

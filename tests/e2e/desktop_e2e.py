@@ -50,7 +50,8 @@ from driver import drag, fake_clock  # noqa: E402
 from runner import run_main  # noqa: E402
 from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
                     fixed_size, iconic)
-from xsession import SCREEN_W, CheckFailed, faketime_library, holds_for, wait_for  # noqa: E402
+from xsession import (SCREEN_W, CheckFailed, claim_display, faketime_library,  # noqa: E402
+                      holds_for, release_display, wait_for)
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
@@ -382,15 +383,15 @@ def group_displays(g):
 
     def silent_server():
         # A socket that accepts every connection and never says a word, where an X server's
-        # socket would be.
+        # socket would be, on a display number held by its lock file as a server holds it.
         d = tempfile.mkdtemp(prefix="velmo-silent-")
-        n = 900 + os.getpid() % 99
+        n = claim_display()
         path = f"/tmp/.X11-unix/X{n}"
-        if os.path.exists(path) or os.path.exists(f"/tmp/.X{n}-lock"):
-            raise CheckFailed(f"display number {n} is taken; cannot place the silent socket")
         srv = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        bound = False
         try:
             srv.bind(path)
+            bound = True
             srv.listen(8)
             said = []
             # The wait is bounded also when whoever starts the clock blocks the timer's signal.
@@ -403,7 +404,9 @@ def group_displays(g):
             return "; ".join(said)
         finally:
             srv.close()
-            os.unlink(path)
+            if bound:
+                os.unlink(path)
+            release_display(n)
             os.rmdir(d)
     print("   ", g.step("a socket that accepts and never answers", silent_server))
 
@@ -415,12 +418,13 @@ def group_displays(g):
     print("   ", g.step(f"a screen that does not exist (:{s.display}.5)", no_such_screen))
 
     def dead_display_xcb():
-        # A number no server holds, above those the sessions take (100 to 899), so that no
-        # session started beside this one can take it meanwhile.
-        n = next(k for k in range(1000 + os.getpid() % 1000, 3000)
-                 if not os.path.exists(f"/tmp/.X11-unix/X{k}")
-                 and not os.path.exists(f"/tmp/.X{k}-lock"))
-        line, took = run_display_case(velmo, env_for(f":{n}", "xcb"), "a dead display with xcb")
+        # A number no server holds, its lock file held here so that no session started beside
+        # this one can take it meanwhile.
+        n = claim_display()
+        try:
+            line, took = run_display_case(velmo, env_for(f":{n}", "xcb"), "a dead display with xcb")
+        finally:
+            release_display(n)
         # The toolkit fails on it as fast as the clock's own check, and the check's line,
         # which says why, is the one shown.
         if "cannot be opened" not in line:

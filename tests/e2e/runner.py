@@ -7,6 +7,9 @@ session of its own, each step a line `ok   <step>`, each group a line `PASS <gro
 group failed.
 
 VELMO_SCREENSHOTS=dir also writes the pictures a group saves (Group.save) as PNG files into dir.
+--keep keeps every group's session folder (the logs of the X server, the window manager and the
+program, and failure.png: the screen when a check failed); VELMO_E2E_KEEP_FAILED=1 keeps those of
+the groups that failed (scripts/test.sh sets it).
 """
 
 import argparse
@@ -56,6 +59,7 @@ def run_group(name, fn, start, session, binary, keep=False, prepare=None):
         fn(group)
         return None
     except CheckFailed as e:
+        keep = keep or os.environ.get("VELMO_E2E_KEEP_FAILED") == "1"
         if keep and session.display is not None:
             try:
                 session.screenshot().write_png(os.path.join(session.dir, "failure.png"))

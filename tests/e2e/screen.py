@@ -237,6 +237,18 @@ PANEL = (225, 225, 255)
 CAL_INK = {"black": (0, 0, 0), "red": (255, 64, 64), "blue": (64, 64, 255)}
 
 
+def ink_name(p):
+    """The ink a pixel of a day's number shows: the calendar ink whose blend with the panel
+    comes nearest, or, when none comes near (another colour altogether), the pixel as #rrggbb."""
+    def off_blend(ink):
+        d = [b - a for a, b in zip(PANEL, ink)]
+        t = max(0.0, min(1.0, sum((c - a) * e for c, a, e in zip(p, PANEL, d)) /
+                         sum(e * e for e in d)))
+        return sum((c - a - t * e) ** 2 for c, a, e in zip(p, PANEL, d)) ** 0.5
+    name = min(CAL_INK, key=lambda n: off_blend(CAL_INK[n]))
+    return name if off_blend(CAL_INK[name]) < 80 else "#%02x%02x%02x" % tuple(p)
+
+
 def read_calendar(img, geo):
     """The day grid: for each of six weeks and seven columns, None or (colour, digits)."""
     ox, oy = geo.x + CLIENT[0], geo.y + CLIENT[1]
@@ -257,8 +269,7 @@ def read_calendar(img, geo):
                 continue
             votes = {}
             for _, p in inks:
-                name = min(CAL_INK, key=lambda n: sum((a - b) ** 2
-                                                      for a, b in zip(p, CAL_INK[n])))
+                name = ink_name(p)
                 votes[name] = votes.get(name, 0) + 1
             colour = max(votes, key=votes.get)
             width = max(x for x, _ in inks) - min(x for x, _ in inks) + 1

@@ -3,9 +3,10 @@
 
 """A private X session for the end-to-end tests, and the tools that look at it.
 
-The session is an Xvfb server on a display number that the server itself finds free, a plain
-coloured root window and a window manager: openbox by default, fluxbox or mutter (in X11 mode,
-under a session bus of its own) by name. Everything it starts dies with it, also when the test is
+The session is an Xvfb server on a display number that the server itself finds free (within
+VELMO_DISPLAYS=FIRST-LAST, 100-899 by default), a plain coloured root window and a window
+manager: openbox by default, fluxbox or mutter (in X11 mode, under a session bus of its own) by
+name, each with a configuration of its own in the session's home that opens nothing beside it. Everything it starts dies with it, also when the test is
 killed: each child gets a parent-death signal and a process group of its own, and stop() ends
 the groups in reverse order. Results are read back only the way a person or a desktop tool
 could: window geometry and properties (xwininfo, xprop, xdotool) and screenshots of the root
@@ -34,6 +35,51 @@ TOOLS = ("Xvfb", "xdotool", "xwininfo", "xprop", "import", "display", "xlogo")
 
 class CheckFailed(Exception):
     """The first check that failed: what was expected and what was seen."""
+
+
+def display_range():
+    """The X display numbers the tests may take: VELMO_DISPLAYS=FIRST-LAST, 100-899 by default,
+    so that a developer on a shared machine can keep the tests' servers to numbers of their own."""
+    text = os.environ.get("VELMO_DISPLAYS", "100-899")
+    m = re.fullmatch(r"\s*(\d+)\s*-\s*(\d+)\s*", text)
+    if not m or int(m.group(1)) > int(m.group(2)):
+        raise CheckFailed(f"VELMO_DISPLAYS={text!r}: expected FIRST-LAST, such as 100-899")
+    return int(m.group(1)), int(m.group(2))
+
+
+def display_candidates():
+    """The display numbers of the range that no server holds, each once, from a starting point
+    of this process's own, so that sessions started side by side seldom try the same one first."""
+    first, last = display_range()
+    size = last - first + 1
+    start = (os.getpid() * 37) % size
+    for k in range(size):
+        n = first + (start + k) % size
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            yield n
+
+
+def claim_display():
+    """Takes a display number of the range as an X server does, by its lock file (created
+    atomically and holding this process's id), so that no server starts on it until
+    release_display(n); for a check that needs a number where no real server may be."""
+    for n in display_candidates():
+        try:
+            fd = os.open(f"/tmp/.X{n}-lock", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        with os.fdopen(fd, "w") as f:
+            f.write(f"{os.getpid():10d}\n")
+        return n
+    first, last = display_range()
+    raise CheckFailed(f"no free X display number from {first} to {last}")
+
+
+def release_display(n):
+    try:
+        os.unlink(f"/tmp/.X{n}-lock")
+    except FileNotFoundError:
+        pass
 
 
 def _die_with_parent():
@@ -156,6 +202,30 @@ WINDOW_MANAGERS = {
     "fluxbox": ["fluxbox"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
 }
+# What each window manager reads from the session's home, so that it opens nothing of its own
+# beside what a check starts. fluxbox: the lines its own first start writes, at the current
+# configVersion (an older one runs fluxbox-update_configs, which makes it reload), and an overlay
+# that keeps its style from setting a wallpaper (through fbsetbg, whose error box popped up in
+# the middle of checks and broke a pointer grab). mutter: no "not responding" dialog (zenity)
+# for a client that answers no ping within 5 s, which a busy machine can cause; its settings come
+# from a file here, not from the machine's dconf. openbox, started without openbox-session, runs
+# no autostart and opens nothing of its own with the system's rc.xml.
+WINDOW_MANAGER_FILES = {
+    "fluxbox": {
+        ".fluxbox/init": ("session.menuFile: ~/.fluxbox/menu\n"
+                          "session.keyFile: ~/.fluxbox/keys\n"
+                          "session.styleFile: /usr/share/fluxbox/styles//Squared_for_Debian\n"
+                          "session.styleOverlay: ~/.fluxbox/overlay\n"
+                          "session.configVersion: 13\n"
+                          "session.screen0.toolbar.widthPercent: 100\n"
+                          "session.screen0.strftimeFormat: %d %b, %a %02k:%M:%S\n"
+                          "session.screen0.toolbar.tools: prevworkspace, workspacename, "
+                          "nextworkspace, clock, prevwindow, nextwindow, iconbar, systemtray\n"),
+        ".fluxbox/overlay": "background: unset\n",
+    },
+    "mutter": {".config/glib-2.0/settings/keyfile": "[org/gnome/mutter]\ncheck-alive-timeout=0\n"},
+}
+WINDOW_MANAGER_ENV = {"mutter": {"GSETTINGS_BACKEND": "keyfile"}}
 # The program each command needs on the PATH.
 WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
                         "mutter": ("mutter", "dbus-run-session")}
@@ -224,11 +294,7 @@ class Session:
         # one whose lock file the server itself wins: the server takes /tmp/.X<n>-lock
         # atomically and gives up on a number another server holds, so two sessions started
         # side by side can never share a display. Nothing here assumes any number is free.
-        first = 100 + (os.getpid() * 37) % 800
-        for k in range(800):
-            n = 100 + (first - 100 + k) % 800
-            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                continue
+        for n in display_candidates():
             name = f"Xvfb-{n}"
             server = self.spawn(name, ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
                                        "-nolisten", "tcp", "-noreset"])
@@ -246,7 +312,8 @@ class Session:
             wait_for("X server answers", lambda: (self.run(["xwininfo", "-root"], check=False)
                                                   .returncode == 0, "no answer"), timeout=10)
             return
-        raise CheckFailed("no free X display number from 100 to 899")
+        first, last = display_range()
+        raise CheckFailed(f"no free X display number from {first} to {last}")
 
     @staticmethod
     def _lock_holder(n):
@@ -269,7 +336,15 @@ class Session:
 
     def _start_window_manager(self):
         wm = self.window_manager
-        self.spawn(wm, WINDOW_MANAGERS[wm])
+        # What a group's session wrote into the same file before comes after these lines, so
+        # that it wins (fluxbox's resources and mutter's key file both take the last value).
+        for path, text in WINDOW_MANAGER_FILES.get(wm, {}).items():
+            path = os.path.join(self.home, path)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            own = open(path).read() if os.path.exists(path) else ""
+            with open(path, "w") as f:
+                f.write(text + own)
+        self.spawn(wm, WINDOW_MANAGERS[wm], env={**self.base_env(), **WINDOW_MANAGER_ENV.get(wm, {})})
 
         def probe():
             if self.procs[-1][1].poll() is not None:

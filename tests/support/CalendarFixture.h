@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
+#include "ColourName.h"
 // A fresh program at a chosen date with the calendar opened from the clock's menu, and a way
 // to read a text off the calendar's picture: the text printed alone, in the same font and
 // colour on the panel's colour, must show the same pixels wherever it has ink.
@@ -71,8 +72,11 @@ inline ::testing::AssertionResult Shows(const Canvas& pic, const std::string& te
     for (int py = ink.box.t; py < ink.box.b; ++py)
         for (int px = ink.box.l; px < ink.box.r; ++px)
             if (pic.Point(px, py) != ink.image.Point(px, py))
-                return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
-                                                     << ") differs at (" << px << ", " << py << ")";
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" in " << testsupport::ColourName(c) << " at (" << x << ", " << y
+                       << ") differs at (" << px << ", " << py
+                       << "): " << testsupport::ColourName(pic.Point(px, py))
+                       << " where the text alone paints " << testsupport::ColourName(ink.image.Point(px, py));
     return ::testing::AssertionSuccess();
 }
 

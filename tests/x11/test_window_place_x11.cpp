@@ -21,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -164,29 +166,71 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
-// An X server of its own on a display it finds free, for this binary alone.
-int main(int argc, char** argv) {
-    int fds[2];
-    if (pipe(fds) != 0) return 2;
+// Starts Xvfb on display n; returns its pid once it accepts connections, or -1 when it ended
+// first (another server holds n). A server that finds SIGUSR1 ignored sends it to its parent when
+// it is ready; it takes n's lock file as the end-to-end sessions' servers do, so none of them
+// starts on n meanwhile (with -displayfd it took none, and a read that returned with the digits
+// alone closed the pipe before the newline the server writes apart from them).
+static pid_t StartServer(int n) {
+    sigset_t wanted, old;
+    sigemptyset(&wanted);
+    sigaddset(&wanted, SIGUSR1);
+    sigaddset(&wanted, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &wanted, &old);
     const pid_t server = fork();
     if (server == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        signal(SIGUSR1, SIG_IGN);
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        const std::string display = ":" + std::to_string(n);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) {
-        std::fprintf(stderr, "test_window_place_x11: Xvfb did not start\n");
+    bool ready = false;
+    const timespec bound{30, 0}; // a safety net only: the server answers within a second
+    for (siginfo_t info; server > 0;) {
+        const int sig = sigtimedwait(&wanted, &info, &bound);
+        if (sig == SIGUSR1 && info.si_pid == server) {
+            ready = true;
+            break;
+        }
+        if (sig == SIGCHLD && waitpid(server, nullptr, WNOHANG) == server) break;
+        if (sig < 0 && errno != EINTR) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            break;
+        }
+    }
+    signal(SIGUSR1, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ready ? server : -1;
+}
+
+// An X server of its own for this binary alone, on a free display number of
+// VELMO_DISPLAYS=FIRST-LAST (100-899 by default, as the end-to-end sessions).
+int main(int argc, char** argv) {
+    const char* range = std::getenv("VELMO_DISPLAYS");
+    int first = 100, last = 899;
+    if (range && (std::sscanf(range, "%d-%d", &first, &last) != 2 || first < 0 || first > last)) {
+        std::fprintf(stderr, "test_window_place_x11: VELMO_DISPLAYS=%s: expected FIRST-LAST\n", range);
         return 2;
     }
-    std::string display(buf);
-    display = ":" + display.substr(0, display.find('\n'));
+    pid_t server = -1;
+    std::string display;
+    for (int k = 0, size = last - first + 1; k < size && server < 0; ++k) {
+        const int n = first + (getpid() * 37 + k) % size;
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
+        server = StartServer(n);
+        display = ":" + std::to_string(n);
+    }
+    if (server < 0) {
+        std::fprintf(stderr, "test_window_place_x11: Xvfb did not start on any display from %d to %d\n",
+                     first, last);
+        return 2;
+    }
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int rc;
