@@ -4,8 +4,8 @@
 
 # Installs what is missing, checks that the C++ files follow .clang-format, builds the presets
 # test, sanitize and fuzz (CMakePresets.json), runs the tests of both test builds and a bounded
-# fuzz run, then the tests labelled timing alone. Every stage runs, also after another failed (a
-# stage whose build failed is told as not run); the command ends with one summary: each stage's
+# fuzz run. Every stage runs, also after another failed (a stage whose build failed is told as
+# not run); the command ends with one summary: each stage's
 # result, each failed test with the path of its log. Its status is 1 when anything failed or did
 # not run. HACKING.md ("The suites") says what runs side by side and why. The logs are kept in
 # build-logs/.
@@ -108,15 +108,8 @@ echo "== the builds test, sanitize and fuzz, side by side"
 side_by_side building "build test" build_test "build sanitize" build_sanitize \
     "build fuzz" build_fuzz
 
-# A label filter on the command line does not join the sanitize preset's own, so that run
-# leaves the timing tests out by their names.
-timing_names() { ctest --test-dir "$1" -N -L timing | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd'|'; }
-tests_test() { ctest_run "tests test" tests-test --preset test -j"$jobs" -LE timing; }
-tests_sanitize() {
-    local timing
-    timing="$(timing_names build-asan)"
-    ctest_run "tests sanitize" tests-sanitize --preset sanitize -j"$jobs" ${timing:+-E "^($timing)\$"}
-}
+tests_test() { ctest_run "tests test" tests-test --preset test -j"$jobs"; }
+tests_sanitize() { ctest_run "tests sanitize" tests-sanitize --preset sanitize -j"$jobs"; }
 
 fuzz() {
     local dir="$logs/fuzz" status=0
@@ -161,43 +154,13 @@ if [ ${#runs[@]} -gt 0 ]; then
     fi
 fi
 
-# The tests labelled timing, of both builds, with nothing beside them. None may carry the label:
-# the stage then says so.
-timing_runs=() timing_none=()
-for b in "test:build" "sanitize:build-asan"; do
-    IFS=: read -r preset dir <<<"$b"
-    if [ "${result[build $preset]}" != passed ]; then
-        timing_none+=("$preset (its build failed)")
-    elif [ -z "$(timing_names "$dir")" ]; then
-        timing_none+=("$preset (no test carries the label)")
-    else
-        timing_runs+=("$preset")
-    fi
-done
-tests_timing() {
-    local preset status=0
-    for preset in "${timing_runs[@]}"; do
-        ctest_run timing "timing-$preset" --preset "$preset" -L timing || status=1
-    done
-    return "$status"
-}
-echo "== the tests labelled timing, with nothing beside them"
-if [ ${#timing_runs[@]} -gt 0 ]; then
-    side_by_side testing timing tests_timing
-    [ ${#timing_none[@]} -gt 0 ] && result[timing]+="; none run in ${timing_none[*]}"
-elif [[ "${timing_none[*]}" == *"build failed"* ]]; then
-    stage timing "did not run: none in ${timing_none[*]}"
-else
-    stage timing "none: no test carries the label timing in either build"
-fi
-
 status=0
 echo
 echo "== summary ($((SECONDS - started)) s; logs in build-logs/)"
 for name in "${stages[@]}"; do
     echo "$name: ${result[$name]}"
     case "${result[$name]}" in
-    passed* | none:*) ;;
+    passed*) ;;
     *)
         status=1
         [ -e "$(log_of "$name").failed" ] && cat "$(log_of "$name").failed"
