@@ -338,7 +338,9 @@ class Packaging:
         for f in files:
             target = os.path.join(tree, f)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copy2(os.path.join(self.source, f), target, follow_symlinks=False)
+            # New times, as a fresh clone has: a file that carried its own time into the
+            # package would make the two builds differ.
+            shutil.copy(os.path.join(self.source, f), target, follow_symlinks=False)
         env = {k: v for k, v in os.environ.items()
                if k not in ("MAKEFLAGS", "MFLAGS", "DEB_BUILD_PROFILES", "SOURCE_DATE_EPOCH")}
         env["DEB_BUILD_OPTIONS"] = f"nocheck parallel={self.jobs}"
