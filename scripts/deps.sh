@@ -20,6 +20,7 @@ velmo_packages_test=(
     faketime libfaketime
     desktop-file-utils dpkg-dev file
     lintian appstream reuse man-db
+    debhelper devscripts autopkgtest
     python3 python3-xdg
     dbus-daemon at-spi2-core python3-pyatspi qt6-gtk-platformtheme
     orca speech-dispatcher

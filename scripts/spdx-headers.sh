@@ -26,10 +26,10 @@ comment_style() {
     case "$1" in
     LICENSE | LICENSES/* | .reuse/*) echo "" ;;
     *.png | *.json | tests/fuzz/corpus/*) echo "" ;;
-    packaging/changelog | packaging/copyright | packaging/lintian-overrides) echo "" ;;
+    debian/changelog | debian/copyright | debian/source/format) echo "" ;;
     *.cpp | *.h) echo "// |" ;;
     *.py | *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.desktop | .gitignore | \
-        .clang-format | .ci/*) echo "# |" ;;
+        .clang-format | .ci/* | debian/*) echo "# |" ;;
     *.md | *.xml | *.svg | *.qrc) echo "<!-- | -->" ;;
     *.[1-8]) echo '.\" |' ;;
     *) echo "?" ;;

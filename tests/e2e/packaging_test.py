@@ -5,20 +5,26 @@
 """Tests of the installation and the Debian package.
 
 Installs the build into a staging tree (cmake --install with DESTDIR), checks the files, the menu
-entry, the desktop icon at every size, the AppStream metadata, the manual page, the copyright
-file and the changelog; builds the Debian package with CPack, unpacks it and checks its files,
-declared dependencies, description and hardening, lets lintian judge it and asks apt whether it
-would install; checks the source tree's licence (reuse lint) and the build presets; and finally
-starts the packaged clock through its menu entry placed in ~/.config/autostart, on a private X
-server, with the desktop's own XDG autostart launcher (openbox-xdg-autostart).
+entry, the desktop icon at every size, the AppStream metadata and the manual page; builds the
+source and binary packages from debian/ with dpkg-buildpackage, in a copy of the source tree
+(the tests themselves are what this suite runs, so the build skips them: nocheck), checks that
+debian/rules clean gives the copy back as it was, unpacks the package and checks its files,
+copyright file, changelog, declared dependencies, description, hardening and debug symbols, lets
+lintian --pedantic judge the .changes, builds it all again in another folder and compares the
+two byte for byte, and asks apt whether it would install; checks the source tree's licence
+(reuse lint) and the build presets; runs the package's autopkgtest scripts on the unpacked
+package; and finally starts the packaged clock through its menu entry placed in
+~/.config/autostart, on a private X server, with the desktop's own XDG autostart launcher
+(openbox-xdg-autostart).
 
-    packaging_test.py --build-dir build --source-dir .
+    packaging_test.py --build-dir build --source-dir . [--jobs 2]
 """
 
 import argparse
 import configparser
 import filecmp
 import gzip
+import hashlib
 import json
 import os
 import re
@@ -43,10 +49,11 @@ ICONS = {size: f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for si
 SCALABLE_ICON = f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"
 MANPAGE = "usr/share/man/man1/velmo.1.gz"
 COPYRIGHT = "usr/share/doc/velmo/copyright"
-CHANGELOG = "usr/share/doc/velmo/changelog.Debian.gz"
-OVERRIDES = "usr/share/lintian/overrides/velmo"
-PACKAGE_FILES = (BIN, DESKTOP, METAINFO, *ICONS.values(), SCALABLE_ICON, MANPAGE, COPYRIGHT,
-                 CHANGELOG, OVERRIDES)
+# A native package's changelog is the program's own, and is installed under that name.
+CHANGELOG = "usr/share/doc/velmo/changelog.gz"
+# What the CMake install rules put in place, and what debian/ adds to the package.
+INSTALLED_FILES = (BIN, DESKTOP, METAINFO, *ICONS.values(), SCALABLE_ICON, MANPAGE)
+PACKAGE_FILES = (*INSTALLED_FILES, COPYRIGHT, CHANGELOG)
 # The program's own texts that the manual page must show as the program shows them, and the
 # source file that holds each.
 MANPAGE_TERMS = (
@@ -66,9 +73,9 @@ AUTOSTART_LAUNCHERS = ("/usr/lib/x86_64-linux-gnu/openbox-xdg-autostart",
                        "/usr/lib/openbox/openbox-xdg-autostart")
 
 
-def run(args, env=None, cwd=None):
+def run(args, env=None, cwd=None, timeout=240):
     r = subprocess.run(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                       text=True, timeout=240)
+                       text=True, timeout=timeout)
     if r.returncode != 0:
         raise CheckFailed(f"{' '.join(args)} failed with status {r.returncode}: "
                           f"{(r.stderr or r.stdout).strip()[-800:]}")
@@ -158,13 +165,16 @@ def words(text):
 
 
 class Packaging:
-    def __init__(self, build, source, work):
-        self.build, self.source, self.work = build, source, work
+    def __init__(self, build, source, work, jobs):
+        self.build, self.source, self.work, self.jobs = build, source, work, jobs
         self.stage = os.path.join(work, "stage")
         self.unpacked = os.path.join(work, "unpacked")
         self.deb = None
         self.version = None
+        self.arch = None
         self.lintian_notes = []
+        # The files of the first build (dpkg-buildpackage's output) and their SHA-256 sums.
+        self.first_build = None
 
     def step(self, title, fn):
         try:
@@ -182,7 +192,7 @@ class Packaging:
         kind = run(["file", "-b", binary])
         if "ELF" not in kind or "executable" not in kind and "pie" not in kind:
             raise CheckFailed(f"{BIN} is not a program: {kind.strip()}")
-        missing = [p for p in PACKAGE_FILES if not os.path.isfile(os.path.join(self.stage, p))]
+        missing = [p for p in INSTALLED_FILES if not os.path.isfile(os.path.join(self.stage, p))]
         if missing:
             raise CheckFailed(f"not installed: {', '.join(missing)}")
 
@@ -277,6 +287,14 @@ class Packaging:
             raise CheckFailed(f"no release {version} listed")
         if root.findtext("project_license") != "MIT":
             raise CheckFailed(f"project_license {root.findtext('project_license')!r}")
+        # A software centre and a menu search find the program by the same words, in English
+        # and in Japanese.
+        keywords = {(e.text or "").strip() for e in root.findall("keywords/keyword")}
+        menu = {k for k in desktop_entry(os.path.join(self.stage, DESKTOP)).get(
+            "Keywords", "").split(";") if k}
+        if keywords != menu:
+            raise CheckFailed(f"the metadata's keywords {sorted(keywords)} are not the menu "
+                              f"entry's {sorted(menu)}")
 
     def manual_page(self):
         path = os.path.join(self.stage, MANPAGE)
@@ -302,46 +320,71 @@ class Packaging:
                 if term not in flat:
                     raise CheckFailed(f"the program's {term} is not in the manual page")
 
-    def copyright_and_changelog(self):
-        with open(os.path.join(self.stage, COPYRIGHT), encoding="utf-8") as f:
-            copyright = f.read()
-        if not copyright.startswith(
-                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"):
-            raise CheckFailed(f"{COPYRIGHT} is not in the machine-readable format")
-        if not re.search(r"^Files: \*\n(?:.+\n)*?License: MIT$", copyright, re.M):
-            raise CheckFailed(f"{COPYRIGHT} puts the files under no MIT licence")
-        m = re.search(r"^License: MIT\n((?: .*\n?)+)", copyright, re.M)
-        with open(os.path.join(self.source, "LICENSE"), encoding="utf-8") as f:
-            licence = f.read()
-        body = licence[licence.index("Permission"):]
-        if not m or words(m.group(1).replace("\n .\n", "\n")) != words(body):
-            raise CheckFailed(f"{COPYRIGHT} does not hold the MIT text of LICENSE")
-        with gzip.open(os.path.join(self.stage, CHANGELOG), "rt", encoding="utf-8") as f:
-            changelog = f.read()
-        plain = os.path.join(self.work, "changelog")
-        with open(plain, "w", encoding="utf-8") as f:
-            f.write(changelog)
-        fields = run(["dpkg-parsechangelog", "-l", plain])
-        version = re.search(r"^Version: (\S+)$", fields, re.M)
-        if not version or not version.group(1).startswith(project_version(self.build) + "-"):
-            raise CheckFailed(f"the changelog's version is not the project's: {fields.strip()}")
-        self.version = version.group(1)
+    def source_files(self):
+        """The source tree's files as git sees them: tracked or new, not ignored (no build
+        folders)."""
+        listing = run(["git", "-C", self.source, "ls-files", "-z", "--cached", "--others",
+                       "--exclude-standard"])
+        return sorted(f for f in set(listing.split("\0"))
+                      if f and os.path.lexists(os.path.join(self.source, f)))
+
+    def build_packages(self, folder):
+        """Copies the source tree into folder/velmo and runs dpkg-buildpackage there, as a
+        maintainer would (source and binary packages, unsigned), cleaning up after itself (-tc).
+        Returns the files it wrote beside the tree, with their SHA-256 sums; the copy must be as
+        it was before."""
+        tree = os.path.join(folder, "velmo")
+        files = self.source_files()
+        for f in files:
+            target = os.path.join(tree, f)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            # New times, as a fresh clone has: a file that carried its own time into the
+            # package would make the two builds differ.
+            shutil.copy(os.path.join(self.source, f), target, follow_symlinks=False)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("MAKEFLAGS", "MFLAGS", "DEB_BUILD_PROFILES", "SOURCE_DATE_EPOCH")}
+        env["DEB_BUILD_OPTIONS"] = f"nocheck parallel={self.jobs}"
+        r = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-tc"], cwd=tree, env=env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True, timeout=480)
+        if r.returncode != 0:
+            raise CheckFailed(f"dpkg-buildpackage failed with status {r.returncode}: "
+                              f"{r.stdout.strip()[-1500:]}")
+        left = []
+        for root, dirs, names in os.walk(tree):
+            left += [os.path.relpath(os.path.join(root, n), tree) for n in names]
+            left += [os.path.relpath(os.path.join(root, d), tree) + "/" for d in dirs
+                     if os.path.islink(os.path.join(root, d))]
+        extra = sorted(set(left) - set(files))
+        gone = sorted(set(files) - set(left))
+        if extra or gone:
+            raise CheckFailed(f"after debian/rules clean the tree holds {extra[:10]} more and "
+                              f"{gone[:10]} less than the source")
+        sums = {}
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    sums[name] = hashlib.sha256(f.read()).hexdigest()
+        return sums
 
     def package(self):
-        out_dir = os.path.join(self.work, "packages")
-        run(["cpack", "--config", os.path.join(self.build, "CPackConfig.cmake"), "-G", "DEB",
-             "-B", out_dir])
-        arch = run(["dpkg", "--print-architecture"]).strip()
-        version = self.version
-        debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
-        expected = f"velmo_{version}_{arch}.deb"
-        if debs != [expected]:
-            raise CheckFailed(f"packages {debs}, expected [{expected!r}]")
-        self.deb = os.path.join(out_dir, expected)
+        self.version = project_version(self.build)
+        self.arch = run(["dpkg", "--print-architecture"]).strip()
+        first = os.path.join(self.work, "build-one")
+        os.makedirs(first)
+        self.first_build = self.build_packages(first)
+        v, a = self.version, self.arch
+        expected = sorted([f"velmo_{v}.dsc", f"velmo_{v}.tar.xz", f"velmo_{v}_{a}.deb",
+                           f"velmo-dbgsym_{v}_{a}.deb", f"velmo_{v}_{a}.buildinfo",
+                           f"velmo_{v}_{a}.changes"])
+        if sorted(self.first_build) != expected:
+            raise CheckFailed(f"dpkg-buildpackage wrote {sorted(self.first_build)}, expected "
+                              f"{expected}")
+        self.deb = os.path.join(first, f"velmo_{v}_{a}.deb")
         fields = {f: run(["dpkg-deb", "-f", self.deb, f]).strip()
                   for f in ("Package", "Version", "Architecture", "Depends", "Description")}
-        if (fields["Package"], fields["Version"], fields["Architecture"]) != \
-                ("velmo", version, arch):
+        if (fields["Package"], fields["Version"], fields["Architecture"]) != ("velmo", v, a):
             raise CheckFailed(f"control fields {fields}")
         declared = {d.strip().split()[0] for d in fields["Depends"].split(",") if d.strip()}
         missing = [d for d in RUNTIME_DEPENDS if d not in declared]
@@ -360,37 +403,121 @@ class Packaging:
         if files != expected:
             raise CheckFailed(f"files {files}, expected {expected}")
         run(["dpkg-deb", "-x", self.deb, self.unpacked])
-        for p in PACKAGE_FILES:
+        for p in INSTALLED_FILES:
             if p != BIN and not filecmp.cmp(os.path.join(self.unpacked, p),
                                             os.path.join(self.stage, p), shallow=False):
                 raise CheckFailed(f"{p} in the package differs from the installed one")
         if not os.access(os.path.join(self.unpacked, BIN), os.X_OK):
             raise CheckFailed(f"{BIN} in the package is not executable")
 
+    def copyright_and_changelog(self):
+        with open(os.path.join(self.unpacked, COPYRIGHT), encoding="utf-8") as f:
+            copyright = f.read()
+        if not copyright.startswith(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"):
+            raise CheckFailed(f"{COPYRIGHT} is not in the machine-readable format")
+        if not re.search(r"^Files: \*\n(?:.+\n)*?License: MIT$", copyright, re.M):
+            raise CheckFailed(f"{COPYRIGHT} puts the files under no MIT licence")
+        # Every licence the source tree's own records name (LICENSES/, .reuse/dep5) has its
+        # text in the copyright file, and the MIT text is the one of LICENSE.
+        texts = {m.group(1): m.group(2) for m in
+                 re.finditer(r"^License: (\S+)\n((?: .*\n?)+)", copyright, re.M)}
+        with open(os.path.join(self.source, ".reuse", "dep5"), encoding="utf-8") as f:
+            named = set(re.findall(r"^License: (\S+)", f.read(), re.M))
+        named |= {os.path.splitext(n)[0] for n in os.listdir(os.path.join(self.source,
+                                                                          "LICENSES"))}
+        if named - set(texts):
+            raise CheckFailed(f"{COPYRIGHT} holds no text of {sorted(named - set(texts))}")
+        with open(os.path.join(self.source, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        body = licence[licence.index("Permission"):]
+        if words(texts["MIT"].replace("\n .\n", "\n")) != words(body):
+            raise CheckFailed(f"{COPYRIGHT} does not hold the MIT text of LICENSE")
+        with gzip.open(os.path.join(self.unpacked, CHANGELOG), "rt", encoding="utf-8") as f:
+            changelog = f.read()
+        plain = os.path.join(self.work, "changelog")
+        with open(plain, "w", encoding="utf-8") as f:
+            f.write(changelog)
+        fields = run(["dpkg-parsechangelog", "-l", plain])
+        version = re.search(r"^Version: (\S+)$", fields, re.M)
+        if not version or version.group(1) != self.version:
+            raise CheckFailed(f"the changelog's version is not the project's {self.version}: "
+                              f"{fields.strip()}")
+
     def hardening(self):
         binary = os.path.join(self.unpacked, BIN)
-        dynamic = run(["readelf", "-dW", binary])
-        if not re.search(r"\(FLAGS\)\s+BIND_NOW|\(FLAGS_1\).*\bNOW\b", dynamic):
-            raise CheckFailed("the program is not linked with -z now")
-        if "GNU_RELRO" not in run(["readelf", "-lW", binary]):
-            raise CheckFailed("the program has no read-only relocations (-z relro)")
-        symbols = run(["readelf", "--dyn-syms", "-W", binary])
-        if not re.search(r"__\w+_chk\b", symbols):
-            raise CheckFailed("the program calls no fortified function (_FORTIFY_SOURCE)")
+        # Every feature Debian's dpkg-buildflags turns on here (PIE, stack protector, fortified
+        # functions, read-only relocations, immediate binding); control-flow protection is no
+        # feature of Debian 12's dpkg-buildflags.
+        r = subprocess.run(["hardening-check", "--nocfprotection", binary],
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            raise CheckFailed("hardening-check: " + (r.stdout + r.stderr).strip())
         sections = run(["readelf", "-SW", binary])
-        unneeded = [s for s in (".comment", ".note") if re.search(rf"\s\{s}\s", sections)]
+        unneeded = [s for s in (".comment", ".note", ".symtab", ".debug_info")
+                    if re.search(rf"\s\{s}\s", sections)]
         if unneeded:
             raise CheckFailed(f"the program keeps the sections {unneeded}")
+        # Its debug information is in the -dbgsym package, under its build id.
+        note = re.search(r"Build ID: ([0-9a-f]{2})([0-9a-f]+)", run(["readelf", "-nW", binary]))
+        if not note:
+            raise CheckFailed("the program has no build id")
+        dbgsym = os.path.join(os.path.dirname(self.deb),
+                              f"velmo-dbgsym_{self.version}_{self.arch}.deb")
+        wanted = f"./usr/lib/debug/.build-id/{note.group(1)}/{note.group(2)}.debug"
+        if wanted not in run(["dpkg-deb", "-c", dbgsym]).split():
+            raise CheckFailed(f"the -dbgsym package holds no {wanted}")
 
     def lintian(self):
-        r = subprocess.run(["lintian", "--pedantic", "--info", "--display-experimental",
-                            "--fail-on", "none", self.deb], capture_output=True, text=True,
-                           timeout=240)
-        tags = [line for line in r.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
-        bad = [t for t in tags if t[0] in "EW"]
+        changes = os.path.join(os.path.dirname(self.deb),
+                               f"velmo_{self.version}_{self.arch}.changes")
+        r = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
+                            "--show-overrides", "--fail-on", "none", changes],
+                           capture_output=True, text=True, timeout=240)
+        tags = [line for line in r.stdout.splitlines() if re.match(r"^[EWIPXO]: ", line)]
+        bad = [t for t in tags if t[0] in "EWIP"]
         if r.returncode != 0 or bad:
             raise CheckFailed("lintian --pedantic: " + "; ".join(bad or [r.stderr.strip()]))
         self.lintian_notes = tags
+
+    def reproducible(self):
+        # Another folder, of another length: the build path must not reach the packages.
+        second = os.path.join(self.work, "the-second-build")
+        os.makedirs(second)
+        again = self.build_packages(second)
+        # The .buildinfo and .changes name the build's own environment and date.
+        compared = [n for n in self.first_build if n.endswith((".deb", ".dsc", ".tar.xz"))]
+        differ = [n for n in compared if again.get(n) != self.first_build[n]]
+        if differ:
+            raise CheckFailed(f"two builds of the same tree differ in {differ}")
+        for n in sorted(compared):
+            print(f"       sha256 {self.first_build[n]}  {n}", flush=True)
+
+    def autopkgtests(self):
+        # The package's own tests (debian/tests/control), run as autopkgtest runs them against
+        # an installed package, here against the unpacked one: its program first on PATH.
+        with open(os.path.join(self.source, "debian", "tests", "control"),
+                  encoding="utf-8") as f:
+            control = f.read()
+        names = [n for m in re.findall(r"^Tests:\s*(.+(?:\n\s+.+)*)", control, re.M)
+                 for n in re.split(r"[\s,]+", m) if n]
+        if not names:
+            raise CheckFailed("debian/tests/control names no test")
+        env = dict(os.environ)
+        env["PATH"] = os.path.join(self.unpacked, "usr", "bin") + os.pathsep + env["PATH"]
+        env.pop("QT_QPA_PLATFORM", None)
+        env["AUTOPKGTEST_TMP"] = os.path.join(self.work, "autopkgtest")
+        os.makedirs(env["AUTOPKGTEST_TMP"])
+        for name in names:
+            script = os.path.join(self.source, "debian", "tests", name)
+            if not os.access(script, os.X_OK):
+                raise CheckFailed(f"debian/tests/{name} is not executable")
+            r = subprocess.run([script], env=env, cwd=self.source, stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=120)
+            if r.returncode != 0:
+                raise CheckFailed(f"debian/tests/{name} ended with status {r.returncode}: "
+                                  f"{(r.stdout + r.stderr).strip()[-1200:]}")
+            print(f"       {name}: {r.stdout.strip().splitlines()[-1]}", flush=True)
 
     def licence(self):
         with open(os.path.join(self.source, "LICENSE"), encoding="utf-8") as f:
@@ -502,9 +629,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--build-dir", required=True)
     ap.add_argument("--source-dir", required=True)
+    ap.add_argument("--jobs", type=int, default=2, help="parallel jobs of each package build")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="velmo-packaging-")
-    p = Packaging(os.path.abspath(args.build_dir), os.path.abspath(args.source_dir), work)
+    p = Packaging(os.path.abspath(args.build_dir), os.path.abspath(args.source_dir), work,
+                  args.jobs)
     try:
         p.step("cmake --install puts bin/velmo, its icons, metadata and documents in place",
                p.install)
@@ -515,19 +644,24 @@ def main():
                "Japanese, release", p.metainfo)
         p.step("man velmo shows every section and the program's own Japanese terms",
                p.manual_page)
-        p.step("the copyright file is machine-readable MIT; the changelog gives the version",
-               p.copyright_and_changelog)
-        p.step("CPack builds velmo_VERSION-REVISION_ARCH.deb declaring the Qt 6 libraries and "
-               "the font", p.package)
-        p.step("the package holds exactly the installed files", p.contents)
-        p.step("the packaged program is hardened (fortify, relro, now) and stripped",
-               p.hardening)
-        p.step("lintian --pedantic finds no error and no warning", p.lintian)
+        p.step("dpkg-buildpackage builds velmo_VERSION.dsc, .tar.xz, velmo_VERSION_ARCH.deb and "
+               "its -dbgsym from a copy of the tree, declaring the Qt 6 libraries and the font, "
+               "and debian/rules clean leaves the copy as it was", p.package)
+        p.step("the package holds exactly the installed files, its copyright file and changelog",
+               p.contents)
+        p.step("the copyright file is machine-readable and holds every licence of the tree; the "
+               "changelog gives the project's version", p.copyright_and_changelog)
+        p.step("the packaged program is hardened (hardening-check) and stripped, its debug "
+               "information in the -dbgsym package", p.hardening)
+        p.step("lintian --pedantic on the .changes finds nothing", p.lintian)
         for note in p.lintian_notes:
             print(f"       lintian: {note}", flush=True)
+        p.step("a second build in another folder gives the same packages, byte for byte",
+               p.reproducible)
         p.step("each preset sets every option and builds in its own folder", p.presets)
         p.step("apt would install the package (apt-get -s install ./velmo_*.deb)",
                p.apt_would_install)
+        p.step("the autopkgtest scripts pass against the unpacked package", p.autopkgtests)
         p.step("the menu entry in ~/.config/autostart starts the packaged clock",
                p.autostart)
         p.step("LICENSE is MIT and reuse lint accepts the source tree", p.licence)
