@@ -167,5 +167,23 @@ for name in "${stages[@]}"; do
         [ -e "$(log_of "$name")" ] && echo "  log: $(log_of "$name")"
         ;;
     esac
+    # ctest's own closing line for each test run
+    [ -e "$(log_of "$name")" ] && grep -h -E '^[0-9]+% tests passed' "$(log_of "$name")" | sed 's/^/  /'
 done
+# Every ctest test of both runs, counted from their reports, on one line.
+python3 - "$logs"/tests-*.xml <<'COUNT'
+import sys, xml.etree.ElementTree as ET
+passed = failed = 0
+for report in sys.argv[1:]:
+    try:
+        cases = ET.parse(report).getroot().iter("testcase")
+    except (OSError, ET.ParseError):
+        continue
+    for case in cases:
+        if case.get("status") == "run" and case.find("failure") is None:
+            passed += 1
+        else:
+            failed += 1
+print(f"tests: {passed} passed, {failed} failed")
+COUNT
 exit "$status"
