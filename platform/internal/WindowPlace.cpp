@@ -222,11 +222,17 @@ void WindowPlace::Heard(QPoint at, Said said) {
         if (said == Said::Answer || (said == Said::Event && !mapped_)) return;
         if (mapped_ && (said != Said::Event || !framed_)) free_ = false;
         lastHeard_ = at;
-        adopt_(at.x(), at.y(), true);
+        if (asked_ && at == target_) {
+            pending_.clear();
+        } else {
+            adopt_(at.x(), at.y(), true);
+        }
         return;
     }
     const bool changed = at != lastHeard_;
-    lastHeard_ = at;
+    // Only the window system's reports of the place count as its last word: an answer to the
+    // layer's own question, or a reparenting, may see a move before its report comes.
+    if (said == Said::Moved || said == Said::Word) lastHeard_ = at;
     if (asked_ && at == target_) {
         // At rest where it was asked to be: what was on its way has arrived. The window
         // manager's placement is over once it has reported the place after the mapping.

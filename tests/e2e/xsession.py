@@ -5,7 +5,7 @@
 
 The session is an Xvfb server on a display number that the server itself finds free, a plain
 coloured root window and a window manager: openbox by default, fluxbox or mutter (in X11 mode,
-under a session bus of its own) by name. Everything it starts dies with it, also when the test is
+under a session bus of its own) or xfwm4 (the same) by name. Everything it starts dies with it, also when the test is
 killed: each child gets a parent-death signal and a process group of its own, and stop() ends
 the groups in reverse order. Results are read back only the way a person or a desktop tool
 could: window geometry and properties (xwininfo, xprop, xdotool) and screenshots of the root
@@ -155,10 +155,12 @@ WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "fluxbox": ["fluxbox"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    "xfwm4": ["dbus-run-session", "--", "xfwm4"],
 }
 # The program each command needs on the PATH.
 WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
-                        "mutter": ("mutter", "dbus-run-session")}
+                        "mutter": ("mutter", "dbus-run-session"),
+                        "xfwm4": ("xfwm4", "dbus-run-session")}
 
 
 class Session:

@@ -12,6 +12,7 @@
 #include "calendar/Form3.h"
 #include "platform/AppSetup.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -70,18 +72,52 @@ struct OnX : ::testing::Test {
         wm.reset();
     }
     // Until everything the program and the window manager have sent each other is handled:
-    // the window manager answers what it has (unless held), and the program has read the
-    // server's events up to an answer of its own. Nothing here waits for a time to pass.
+    // the window manager answers what it has (unless held), and the program has handled the
+    // server's events up to a mark of the test's own (a property change on a window of its
+    // own, which the server reports after every event before it). Nothing here waits for a
+    // time to pass.
     void Settle() {
         int quiet = 0;
         for (int round = 0; round < 50 && quiet < 2; ++round) {
             const int handled = wm ? wm->Pump() : 0;
-            std::free(xcb_get_input_focus_reply(ToolkitConnection(), xcb_get_input_focus(ToolkitConnection()),
-                                                nullptr));
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents();
+            Mark().Wait();
             quiet = handled ? 0 : quiet + 1;
         }
+    }
+    struct Marker : QAbstractNativeEventFilter {
+        xcb_connection_t* c = ToolkitConnection();
+        xcb_window_t w = xcb_generate_id(c);
+        xcb_atom_t atom = XCB_ATOM_WM_NAME;
+        std::uint32_t sent = 0, seen = 0;
+        Marker() {
+            const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+            qGuiApp->installNativeEventFilter(this);
+        }
+        bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<const xcb_property_notify_event_t*>(e)->window == w)
+                ++seen;
+            return false;
+        }
+        void Wait() {
+            ++sent;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom, XCB_ATOM_STRING, 8, 1, "m");
+            xcb_flush(c);
+            QElapsedTimer t;
+            t.start();
+            while (seen < sent && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    };
+    static Marker& Mark() {
+        static Marker m;
+        return m;
     }
     // Settles until the condition holds; the bound is only a safety net.
     bool Until(const std::function<bool()>& ok) {
