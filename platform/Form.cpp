@@ -39,8 +39,8 @@ Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(WindowFlagsOf(style), *this);
-    native_->place =
-        std::make_unique<WindowPlace>(native_->window.get(), [this](int x, int y) { Adopt(x, y); });
+    native_->place = std::make_unique<WindowPlace>(
+        native_->window.get(), [this](int x, int y, bool placement) { WindowSystemPlaced(x, y, placement); });
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
     // Tooltips show also while the window is not the active one: the topmost clock almost
     // never is, and its dial's tooltip would otherwise never appear.

@@ -58,7 +58,7 @@ class Form : public Container {
     Form& operator=(const Form&) = delete;
 
     // Outer position and size in twips. Right after a move they read what was set; once the
-    // window system has answered, or has been quiet for a moment, where the window really is.
+    // window system has answered, where the window really is.
     double Left() const { return left_; }
     double Top() const { return top_; }
     double Width() const { return width_; }
@@ -146,17 +146,16 @@ class Form : public Container {
     void ApplyRegion(Region r, bool redraw);
     void ApplyTopmost(int xPx, int yPx, int wPx, int hPx);
     void AttachMenuBar(QWidget* bar);
-    // The window system has put a window whose top was left to it: adopt that top and put
-    // the left edge where it was asked to be.
-    void PlacedByWindowSystem(int yPx);
-    // The window system reports the window's outer top-left corner at (x, y) pixels.
+    // The toolkit reports the window's outer top-left corner at (x, y) pixels.
     void WindowSystemMoved(int x, int y);
+    // The window system keeps the window at (x, y) pixels, not where it was asked to be; or,
+    // `placement`, has put a window whose top was left to it (then only the top is taken).
+    void WindowSystemPlaced(int x, int y, bool placement);
     void Adopt(int x, int y);
 
     void ApplyGeometry();
     void ScheduleVisibility();
     void SyncVisibility();
-    void WatchPlacement();
 
     Platform& env_;
     FormStyle style_;
@@ -165,7 +164,6 @@ class Form : public Container {
     bool visible_ = false;
     bool visibilityPending_ = false;
     bool topSet_ = false;
-    bool placementWatched_ = false;
     bool topmostSet_ = false;
     int requestedX_ = 0, requestedY_ = 0;
     bool requested_ = false;

@@ -70,7 +70,6 @@ void Form::SyncVisibility() {
         }
         if (topmostSet_) w->raise();
         ActivateShown(w);
-        WatchPlacement();
         native_->place->Shown(topSet_);
     } else {
         w->hide();

@@ -54,8 +54,9 @@ class Platform {
     // The local date and time, read once.
     virtual LocalTime Now() = 0;
 
-    // The primary screen's rectangle in the virtual desktop, in logical pixels: its corner
-    // need not be (0, 0) when several monitors make up the desktop.
+    // The primary screen's rectangle in the virtual desktop, in logical pixels, without the
+    // panels the desktop keeps along its edges: its corner need not be (0, 0) when several
+    // monitors make up the desktop.
     virtual ScreenRect PrimaryScreenPx() = 0;
     // The same rectangle in twips, as the forms place their windows.
     struct TwipsRect {

@@ -45,7 +45,7 @@ LocalTime QtPlatform::Now() {
 ScreenRect QtPlatform::PrimaryScreenPx() {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return {0, 0, 1024, 768};
-    const QRect g = s->geometry();
+    const QRect g = s->availableGeometry();
     return {g.left(), g.top(), g.width(), g.height()};
 }
 

@@ -15,7 +15,7 @@ velmo_packages_build=(
 velmo_packages_test=(
     libgtest-dev googletest libbenchmark-dev
     clang libclang-rt-dev
-    xvfb openbox fluxbox mutter xdotool x11-utils x11-apps x11-xserver-utils wmctrl imagemagick
+    xvfb openbox fluxbox mutter xfwm4 xdotool x11-utils x11-apps x11-xserver-utils wmctrl imagemagick
     libx11-dev
     faketime libfaketime
     desktop-file-utils dpkg-dev file

@@ -8,10 +8,8 @@
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
 #include "platform/Form.h"
-#include "platform/MoveEchoes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -22,128 +20,6 @@ using namespace platform;
 
 namespace {
 
-using Heard = MoveEchoes::Heard;
-using Verdict = MoveEchoes::Verdict;
-
-// Each case: the moves the program asked for, then the positions the window system reports,
-// with what each report is.
-struct EchoCase {
-    const char* what;
-    std::vector<std::pair<int, int>> requested;
-    std::vector<std::pair<int, int>> reported;
-    std::vector<Heard> heard;
-};
-
-TEST(MoveEchoes, LateReportsOfOwnMovesAreNotForeign) {
-    const EchoCase cases[] = {
-        {"a drag's moves reported one by one behind it",
-         {{10, 0}, {18, 0}, {26, 0}},
-         {{10, 0}, {18, 0}, {26, 0}},
-         {Heard::OnTheWay, Heard::OnTheWay, Heard::AtRest}},
-        {"only the last of a quick series reported", {{10, 0}, {18, 0}, {26, 0}}, {{26, 0}}, {Heard::AtRest}},
-        {"a move by the window manager once at rest",
-         {{1160, 0}},
-         {{1160, 0}, {300, 300}},
-         {Heard::AtRest, Heard::Foreign}},
-        {"a place no request went to, while requests are on their way, waits for a look",
-         {{10, 0}, {18, 0}},
-         {{300, 300}, {18, 0}},
-         {Heard::OnTheWay, Heard::AtRest}},
-        {"the same report twice: the second is no echo",
-         {{5, 5}},
-         {{5, 5}, {5, 5}},
-         {Heard::AtRest, Heard::Foreign}},
-        {"nothing asked for", {}, {{7, 7}}, {Heard::Foreign}},
-        {"back and forth: each echo once",
-         {{1, 0}, {2, 0}, {1, 0}},
-         {{1, 0}, {2, 0}, {1, 0}, {2, 0}},
-         {Heard::OnTheWay, Heard::OnTheWay, Heard::AtRest, Heard::Foreign}},
-    };
-    for (const EchoCase& c : cases) {
-        MoveEchoes e;
-        for (auto [x, y] : c.requested)
-            e.Requested(x, y);
-        for (std::size_t i = 0; i < c.reported.size(); ++i)
-            EXPECT_EQ(e.Reported(c.reported[i].first, c.reported[i].second), c.heard[i])
-                << c.what << ", report " << i;
-    }
-}
-
-// Once the window system has been quiet, the real place settles what was on its way: and what
-// was settled is no longer expected back.
-TEST(MoveEchoes, TheRealPlaceSettlesWhatWasOnItsWay) {
-    {
-        SCOPED_TRACE("moves never answered (along one axis), then a move of the manager's onto one");
-        MoveEchoes e;
-        e.Requested(10, 0), e.Requested(18, 0), e.Requested(26, 0);
-        EXPECT_EQ(e.Settled(26, 0), Verdict::AtRest);
-        EXPECT_EQ(e.Pending(), 0u);
-        EXPECT_FALSE(e.OnItsWay());
-        EXPECT_EQ(e.Reported(10, 0), Heard::Foreign);
-    }
-    {
-        SCOPED_TRACE("a move the manager clamped and reported: its place is kept at once");
-        MoveEchoes e;
-        e.Requested(1806, 0), e.Requested(1812, 0);
-        EXPECT_EQ(e.Reported(1800, 0), Heard::OnTheWay);
-        EXPECT_EQ(e.Settled(1800, 0), Verdict::Adopt);
-        EXPECT_EQ(e.Reported(1806, 0), Heard::Foreign);
-    }
-    {
-        SCOPED_TRACE("a move refused without a word: asked for once more, then the real place");
-        MoveEchoes e;
-        e.Requested(1806, 0);
-        EXPECT_EQ(e.Settled(1800, 0), Verdict::AskAgain);
-        EXPECT_EQ(e.TargetX(), 1806);
-        EXPECT_EQ(e.Settled(1800, 0), Verdict::Adopt);
-        EXPECT_FALSE(e.OnItsWay());
-    }
-    {
-        SCOPED_TRACE("a first placement the manager ignored and reported: asked for once more");
-        MoveEchoes e;
-        e.Requested(1800, 0);
-        e.Mapped();
-        EXPECT_EQ(e.Reported(0, 0), Heard::PlacedElsewhere);
-        EXPECT_EQ(e.TargetX(), 1800);
-        EXPECT_EQ(e.TargetY(), 0);
-        EXPECT_EQ(e.Reported(1800, 0), Heard::AtRest);
-    }
-    {
-        SCOPED_TRACE("a move after the moment of the mapping is a tool's: adopted");
-        MoveEchoes e;
-        e.Requested(1800, 0);
-        e.Mapped();
-        e.PlacementOver();
-        EXPECT_EQ(e.Reported(300, 300), Heard::OnTheWay);
-        EXPECT_EQ(e.Settled(300, 300), Verdict::Adopt);
-    }
-    {
-        SCOPED_TRACE("a window manager's move once the window is at rest is its own");
-        MoveEchoes e;
-        e.Requested(1800, 0);
-        e.Mapped();
-        EXPECT_EQ(e.Settled(1800, 0), Verdict::AtRest);
-        EXPECT_EQ(e.Reported(300, 300), Heard::Foreign);
-    }
-    {
-        SCOPED_TRACE("a new request after a refused one may be asked for again");
-        MoveEchoes e;
-        e.Requested(1806, 0);
-        EXPECT_EQ(e.Settled(1800, 0), Verdict::AskAgain);
-        e.Requested(1700, 0);
-        EXPECT_EQ(e.Settled(1690, 0), Verdict::AskAgain);
-    }
-}
-
-TEST(MoveEchoes, RequestsWhoseEchoNeverComesAreNotKeptForEver) {
-    MoveEchoes e;
-    for (int i = 0; i < 1000; ++i)
-        e.Requested(i, 0);
-    EXPECT_LE(e.Pending(), 256u);
-    EXPECT_EQ(e.Reported(999, 0), Heard::AtRest);
-    EXPECT_EQ(e.Pending(), 0u);
-}
-
 struct WindowSystem : ::testing::Test {
     ClockFixture f;
     void SetUp() override {
@@ -152,21 +28,10 @@ struct WindowSystem : ::testing::Test {
         QCoreApplication::processEvents();
     }
     // The window system puts the window elsewhere, as a window manager or a user through it
-    // would: below the widget, at the native window.
-    // A report that comes while the program's own moves are on their way is taken once the
-    // window system has been quiet for a moment (see WindowPlace), so the case waits that long.
-    // A move within that moment of a show is the window manager's placement, which the
-    // program overrides; the moves here come later, as a user's would.
+    // would: below the widget, at the native window; its report is handled at once.
     static void MoveNatively(Form& form, int x, int y) {
-        Quiet();
         form.NativeWindow()->windowHandle()->setPosition(x, y);
-        Quiet();
-    }
-    static void Quiet() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
     }
 };
 

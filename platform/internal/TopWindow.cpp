@@ -8,9 +8,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMoveEvent>
+#include <QShowEvent>
 #include <QWindow>
-
-#include <utility>
 
 namespace platform {
 
@@ -26,6 +25,15 @@ void TopWindow::moveEvent(QMoveEvent* e) {
     if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
 }
 
+void TopWindow::showEvent(QShowEvent* e) {
+    // Before the window is mapped: no base size. Left unset, the toolkit tells the window
+    // manager its "none" scaled (at 200 %, a base size of -2 pixels), from which a window
+    // manager that takes the window over later (fluxbox started after the clock) makes the
+    // window 65534 pixels wide.
+    if (QWindow* h = windowHandle()) h->setBaseSize(QSize(0, 0));
+    QWidget::showEvent(e);
+}
+
 void TopWindow::contextMenuEvent(QContextMenuEvent* e) {
     // A right click is a mouse press of the form's own; only the keyboard's request is news.
     if (e->reason() != QContextMenuEvent::Keyboard) {
@@ -33,18 +41,6 @@ void TopWindow::contextMenuEvent(QContextMenuEvent* e) {
         return;
     }
     form_.Form_ContextMenuKey();
-}
-
-PlacementWatcher::PlacementWatcher(QObject* parent, std::function<void()> placed)
-    : QObject(parent), placed_(std::move(placed)) {}
-
-bool PlacementWatcher::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
-        o->removeEventFilter(this);
-        placed_();
-        deleteLater();
-    }
-    return false;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "WindowPlace.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,6 +12,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -28,160 +31,241 @@ xcb_window_t RootOf(xcb_connection_t* c) {
     return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-bool Native(QWidget* w) {
-    return w->testAttribute(Qt::WA_WState_Created) && w->windowHandle();
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    auto* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
 }
 
-// How long the window system may stay quiet after a request before the layer looks where the
-// window is. Window managers answer within a few milliseconds, a loaded machine's within tens;
-// a drag's moves come every few milliseconds, so a drag only settles when it pauses.
-constexpr int SettleMs = 250;
-// A window manager answers the mapping of a window within a few milliseconds (fluxbox: one or
-// two); a move that comes later is a tool's or a user's, which need longer to see the window.
-constexpr int PlacementMs = 40;
+// The window manager announces itself by this property on the root window.
+xcb_atom_t SupportingWmCheck(xcb_connection_t* c) {
+    static const xcb_atom_t a = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    return a;
+}
 
-// When a shown window is looked at to see that the window system shows it, and how often it
-// is asked to be mapped again before the layer gives up.
-constexpr int MapCheckMs = 500;
-constexpr int MapAttempts = 5;
+// The root window's property changes reach this client too, whatever the toolkit asked for:
+// the window manager's arrival is one.
+void WatchRoot(xcb_connection_t* c) {
+    static bool watched = false;
+    if (watched) return;
+    watched = true;
+    const xcb_window_t root = RootOf(c);
+    auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const std::uint32_t mask = (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(a);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+// The X server counts device pixels, the toolkit logical ones: a screen's top-left corner is
+// the same in both, and the distance from it is scaled by the window's device pixel ratio.
+QPoint Converted(const QWindow* w, QPoint p, bool toDevice) {
+    const qreal ratio = w->devicePixelRatio();
+    if (ratio == 1.0) return p;
+    const QScreen* s = w->screen();
+    const QPointF o = s ? QPointF(s->geometry().topLeft()) : QPointF();
+    const QPointF d = QPointF(p) - o;
+    return (o + (toDevice ? d * ratio : d / ratio)).toPoint();
+}
 
 } // namespace
 
-WindowPlace::WindowPlace(QWidget* window, std::function<void(int x, int y)> adopt)
+WindowPlace::WindowPlace(QWidget* window, std::function<void(int x, int y, bool placement)> adopt)
     : window_(window), adopt_(std::move(adopt)) {
-    settle_.setSingleShot(true);
-    settle_.setInterval(SettleMs);
-    QObject::connect(&settle_, &QTimer::timeout, window_, [this] { Settle(); });
+    if (xcb_connection_t* c = XConnection()) {
+        x11_ = true;
+        WatchRoot(c);
+        qGuiApp->installNativeEventFilter(this);
+    }
+}
+
+WindowPlace::~WindowPlace() {
+    if (x11_ && qGuiApp) qGuiApp->removeNativeEventFilter(this);
 }
 
 void WindowPlace::Requested(int x, int y) {
-    echoes_.Requested(x, y);
-    settle_.start();
+    const QPoint p(x, y);
+    asked_ = true;
+    target_ = p;
+    if (pending_.empty() || pending_.back() != p) pending_.push_back(p);
+    // A drag between two answers asks for a few hundred places at most; a flood of requests
+    // that are never answered does not grow the list.
+    if (pending_.size() > 256) pending_.pop_front();
+    if (!x11_) return;
+    Ask();
+    // The server's answer, which comes after it has handled the request: where no window
+    // manager stands between, the window is there now.
+    if (const std::optional<QPoint> at = RealPlace()) Heard(*at, Said::Answer);
 }
 
 void WindowPlace::Shown(bool placed) {
-    const unsigned show = ++shows_;
-    if (placed) {
-        echoes_.Mapped();
-        settle_.start();
-        QTimer::singleShot(PlacementMs, window_, [this, show] {
-            if (show == shows_) echoes_.PlacementOver();
-        });
+    shown_ = true;
+    placed_ = placed;
+    // Without X the toolkit's window is the window system: no window manager places the
+    // window, which is mapped and put at once.
+    placing_ = placed && x11_;
+    reasserted_ = false;
+    mapped_ = !x11_;
+    free_ = !placed && x11_;
+    if (!placed && !x11_) {
+        const QPoint at = window_->windowHandle() ? window_->windowHandle()->framePosition() : window_->pos();
+        adopt_(at.x(), at.y(), true);
     }
-    QTimer::singleShot(MapCheckMs, window_, [this, show] {
-        if (show == shows_) CheckMapped(1);
-    });
+    // The place is asked for as the window is mapped: a hidden window is no longer the window
+    // manager's, and what it does with the request is its answer.
+    if (placed && asked_ && x11_) Ask();
 }
 
 void WindowPlace::Hidden() {
-    ++shows_;
-    settle_.stop();
     // A hidden window keeps the place it was given until it is shown again.
-    echoes_.Forget();
+    shown_ = false;
+    placing_ = false;
+    free_ = false;
+    pending_.clear();
 }
 
 void WindowPlace::Reported(int x, int y) {
-    // A move nobody asked for is the window's place at once; the late reports of the program's
-    // own moves change nothing, so a drag keeps working from the places it set itself; a report
-    // that only a look can explain waits for the window system to settle.
-    switch (echoes_.Reported(x, y)) {
-    case MoveEchoes::Heard::AtRest:
-        settle_.stop();
-        break;
-    case MoveEchoes::Heard::OnTheWay:
-        settle_.start();
-        break;
-    case MoveEchoes::Heard::Foreign:
-        adopt_(x, y);
-        break;
-    case MoveEchoes::Heard::PlacedElsewhere:
-        AskOuterPosition(window_, QPoint(echoes_.TargetX(), echoes_.TargetY()));
-        settle_.start();
-        break;
-    }
+    if (!x11_) Heard(QPoint(x, y), Said::Word);
 }
 
-void WindowPlace::Settle() {
-    if (!window_->isVisible()) {
-        echoes_.Forget();
-        return;
-    }
-    const std::optional<QPoint> real = RealOuterPosition(window_);
-    if (!real) return;
-    switch (echoes_.Settled(real->x(), real->y())) {
-    case MoveEchoes::Verdict::AtRest:
-        break;
-    case MoveEchoes::Verdict::AskAgain:
-        AskOuterPosition(window_, QPoint(echoes_.TargetX(), echoes_.TargetY()));
-        settle_.start();
-        break;
-    case MoveEchoes::Verdict::Adopt:
-        adopt_(real->x(), real->y());
-        break;
-    }
-}
-
-// A window can stay unmapped although the toolkit has shown it: a window manager that is
-// starting, or that has just taken over the screen, can lose the request to map it. The window
-// is then asked again, a few times, with longer waits.
-void WindowPlace::CheckMapped(int attempt) {
-    if (!window_->isVisible() || (window_->windowState() & Qt::WindowMinimized)) return;
-    const std::optional<bool> shown = ShownByWindowSystem(window_);
-    if (!shown || *shown || attempt > MapAttempts) return;
-    MapAgain(window_);
-    const unsigned show = shows_;
-    QTimer::singleShot(MapCheckMs * attempt * 2, window_, [this, show, attempt] {
-        if (show == shows_) CheckMapped(attempt + 1);
-    });
-}
-
-std::optional<QPoint> RealOuterPosition(QWidget* window) {
-    if (!Native(window)) return std::nullopt;
-    QWindow* handle = window->windowHandle();
+std::optional<QPoint> WindowPlace::RealPlace() const {
+    const WId id = window_->internalWinId();
+    QWindow* handle = window_->windowHandle();
     xcb_connection_t* c = XConnection();
-    if (!c) return handle->framePosition();
-    const auto w = xcb_window_t(window->winId());
-    auto* r = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, RootOf(c), 0, 0), nullptr);
+    if (!id || !handle || !c) return std::nullopt;
+    auto* r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(id), RootOf(c), 0, 0), nullptr);
     if (!r) return std::nullopt;
-    const QPoint client(r->dst_x, r->dst_y);
+    const QPoint client = Converted(handle, QPoint(r->dst_x, r->dst_y), false);
     std::free(r);
     // The frame the window manager draws around a decorated window lies outside it.
     const QMargins frame = handle->frameMargins();
     return client - QPoint(frame.left(), frame.top());
 }
 
-void AskOuterPosition(QWidget* window, QPoint p) {
-    if (!Native(window)) return;
+void WindowPlace::Ask() {
+    const WId id = window_->internalWinId();
+    QWindow* handle = window_->windowHandle();
     xcb_connection_t* c = XConnection();
-    if (!c) {
-        window->windowHandle()->setFramePosition(p);
-        return;
-    }
+    if (!id || !handle || !c) return;
     // The toolkit skips a move to where it believes the window is, so the request goes to the
     // server here. The window's gravity, which the toolkit has set, makes (x, y) the frame's
     // corner for a decorated window and the window's own for a frameless one.
-    const std::int32_t xy[2] = {p.x(), p.y()};
-    xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    const QPoint d = Converted(handle, target_, true);
+    const std::int32_t xy[2] = {d.x(), d.y()};
+    xcb_configure_window(c, xcb_window_t(id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
     xcb_flush(c);
 }
 
-std::optional<bool> ShownByWindowSystem(QWidget* window) {
-    if (!Native(window)) return false;
-    xcb_connection_t* c = XConnection();
-    if (!c) return std::nullopt;
-    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())),
-                                              nullptr);
-    if (!r) return std::nullopt;
-    const bool viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return viewable;
+void WindowPlace::ManagerTakes() {
+    if (!shown_ || !asked_ || !placed_) return;
+    placing_ = true;
+    reasserted_ = false;
+    Ask();
 }
 
-void MapAgain(QWidget* window) {
-    xcb_connection_t* c = XConnection();
-    if (!c || !Native(window)) return;
-    xcb_map_window(c, xcb_window_t(window->winId()));
-    xcb_flush(c);
+bool WindowPlace::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const WId id = window_->internalWinId();
+    if (!id) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const auto w = xcb_window_t(id);
+    switch (e->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (c->window != w) break;
+        const bool synthetic = e->response_type & 0x80;
+        if (const std::optional<QPoint> at = RealPlace()) Heard(*at, synthetic ? Said::Word : Said::Moved);
+        break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
+        if (r->window != w) break;
+        framed_ = r->parent != RootOf(XConnection());
+        if (framed_) ManagerTakes();
+        if (const std::optional<QPoint> at = RealPlace()) Heard(*at, Said::Event);
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+        if (m->window != w) break;
+        mapped_ = true;
+        const std::optional<QPoint> at = RealPlace();
+        if (!at) break;
+        // A window the window manager has not framed is placed before it is mapped: the
+        // mapping ends its placement. A framed one may still be moved after (fluxbox).
+        if (*at == target_ && !framed_) placing_ = false;
+        Heard(*at, Said::Event);
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        xcb_connection_t* c = XConnection();
+        if (p->window != RootOf(c) || p->atom != SupportingWmCheck(c) || p->state != XCB_PROPERTY_NEW_VALUE)
+            break;
+        ManagerTakes();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void WindowPlace::Heard(QPoint at, Said said) {
+    if (!shown_) return;
+    if (free_) {
+        // The window manager places a window whose top it chooses as it maps it: before (openbox,
+        // mutter) or with a move after (fluxbox). Its first word after the mapping ends that.
+        if (said == Said::Answer || (said == Said::Event && !mapped_)) return;
+        if (mapped_ && (said != Said::Event || !framed_)) free_ = false;
+        lastHeard_ = at;
+        if (asked_ && at == target_) {
+            pending_.clear();
+        } else {
+            adopt_(at.x(), at.y(), true);
+        }
+        return;
+    }
+    const bool changed = at != lastHeard_;
+    // Only the window system's reports of the place count as its last word: an answer to the
+    // layer's own question, or a reparenting, may see a move before its report comes.
+    if (said == Said::Moved || said == Said::Word) lastHeard_ = at;
+    if (asked_ && at == target_) {
+        // At rest where it was asked to be: what was on its way has arrived. The window
+        // manager's placement is over once it has reported the place after the mapping.
+        pending_.clear();
+        if (mapped_ && (said == Said::Moved || said == Said::Word)) placing_ = false;
+        return;
+    }
+    // The server's answer to a request tells only that the window manager has not moved the
+    // window yet, a reparenting or a mapping only that it is working on it, and a configure
+    // that changes nothing (a restacking) tells nothing either.
+    if (said == Said::Answer || said == Said::Event || (said == Said::Moved && !changed)) return;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i] == at) {
+            // The answer to an earlier request (perhaps said again): the later ones are still
+            // on their way.
+            pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+    if (asked_ && placing_ && !reasserted_) {
+        // The window manager's placement as it took the window: the program's place again.
+        // Until the answer comes, the window manager may repeat its word.
+        reasserted_ = true;
+        pending_.assign({at, target_});
+        Ask();
+        return;
+    }
+    // The window system keeps the window elsewhere: a move clamped or refused, or one of the
+    // window manager's own, a tool's or the user's through it.
+    placing_ = false;
+    pending_.clear();
+    target_ = at;
+    adopt_(at.x(), at.y(), false);
 }
 
 } // namespace platform

@@ -22,6 +22,12 @@ is the clock's new place: the next drag moves from there, and the calendar lines
 places: the clock starts in the top-right corner and comes back, near the top of the screen too,
 where it stood after the calendar or the alarm window closes (fluxbox ignores the first placement
 of a frameless window, and moves it to (0, 0)).
+offscreen_place: moved past the screen's left edge by another program (fluxbox and xfwm4 allow
+it), the clock comes back there after the calendar and the alarm window, and drags from there.
+session_start: the window manager starts after the clock is shown, as in a session that starts
+both: the clock rests in the top-right corner all the same.
+hidpi: at QT_SCALE_FACTOR=1.5 and at Xft.dpi 192 the clock is larger by the scale and rests with
+its right edge on the screen's, also after セットポジション.
 displays: a display that accepts and never answers (also with the alarm signal blocked by whoever
 starts the clock), a screen that does not exist, a dead display with the xcb platform forced and a
 platform plugin that cannot load on a usable display (QT_QPA_PLATFORM=xcbx: the line gives the
@@ -49,9 +55,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from driver import drag, fake_clock  # noqa: E402
 from runner import run_main  # noqa: E402
 from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
-                    fixed_size, iconic)
-from xsession import (SCREEN_W, CheckFailed, claim_display, faketime_library,  # noqa: E402
-                      holds_for, release_display, wait_for)
+                    corner_of, fixed_size, iconic)
+from xsession import (SCREEN_W, CheckFailed, Session, claim_display,  # noqa: E402
+                      faketime_library, holds_for, release_display, wait_for)
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
@@ -348,6 +354,121 @@ def group_places(g):
     g.step("after the alarm window closes the clock is back at its place", after_alarm_window)
 
 
+def group_offscreen_place(g):
+    """A place off the screen's edge that the window manager allows (fluxbox, xfwm4: a move by
+    another program) is the clock's place like any other: the calendar opens there, and the
+    clock comes back there after the calendar and after the alarm window; a drag moves it from
+    there."""
+    app, s = g.app, g.s
+    app.start_in_corner()
+    place = (-40, 500)
+
+    def moved_off():
+        resting(app, "the clock in the corner", still=0.3)
+        s.xdotool("windowmove", app.main, *place)
+        return app.wait_geometry("after xdotool windowmove", *place, *ANALOG_SIZE, timeout=5)
+    g.step(f"xdotool windowmove puts the clock at {place}, past the left edge", moved_off)
+
+    def after_calendar():
+        cal = app.open_calendar()
+        wait_for(f"the calendar's left edge on the clock's, x = {place[0]}", lambda: (
+            bool((geo := s.geometry(cal)) and geo.mapped and geo.x == place[0]), geo))
+        app.close_calendar(cal)
+        app.wait_geometry("the clock back where it was", *place, *ANALOG_SIZE)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == place, app.geometry()), 0.8)
+    g.step("the calendar opens at x = -40 and its close brings the clock back there",
+           after_calendar)
+
+    def after_alarm_window():
+        win = app.open_alarm_window(sized=False)
+        wait_for("the alarm window shown", lambda: (
+            bool((gg := s.geometry(win)) and gg.mapped), gg))
+        s.run(["wmctrl", "-i", "-c", hex(win)])
+        wait_for("the alarm window closes", lambda: (not app.alarm_window(), app.window_names()))
+        app.wait_geometry("the clock back where it was", *place, *ANALOG_SIZE)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == place, app.geometry()), 0.8)
+    g.step("after the alarm window closes the clock is back at (-40, 500)", after_alarm_window)
+
+    def drag_from_there():
+        small_drag(app, place[0] + DIAL_CENTRE[0] - 12, place[1] + DIAL_CENTRE[1] + 12, 6)
+        app.wait_geometry("a drag of (6, 0) from there", place[0] + 8, place[1], *ANALOG_SIZE,
+                          timeout=3)
+    g.step("a drag of (6, 0) moves it by 8 from there", drag_from_there)
+
+
+class LateWindowManagerSession(Session):
+    """A session whose window manager starts after the clock (a session that starts both at
+    once): the X server alone at first; the group starts the window manager."""
+
+    def _start_window_manager(self):
+        pass
+
+    def start_window_manager(self):
+        Session._start_window_manager(self)
+
+
+def group_session_start(g):
+    """The clock started before the window manager, which starts as soon as the clock's window
+    is shown: the clock comes to rest in the top-right corner all the same."""
+    app, s = g.app, g.s
+    app.launch()
+    app.find_main()
+    g.step(f"{s.window_manager} starts after the clock is shown", s.start_window_manager)
+    corner = g.step("the clock rests in the top-right corner", lambda: app.wait_geometry(
+        "the clock", *corner_of(ANALOG_SIZE), *ANALOG_SIZE))
+    g.step("it stays there", lambda: holds_for("the clock in the corner", lambda: (
+        (app.geometry().x, app.geometry().y) == (corner.x, corner.y), app.geometry()), 1.0))
+    g.step("a drag of (-6, 0) moves it by 8 from there", lambda: dragged_back_at_once(
+        app, app.main, lambda geo: (geo.x + DIAL_CENTRE[0] - 12, geo.y + DIAL_CENTRE[1] + 12),
+        "the clock"))
+
+
+def group_hidpi(g):
+    """At 150 % (QT_SCALE_FACTOR) and at 192 dpi (Xft.dpi, what desktops set at 200 %) the clock
+    is as many device pixels larger and rests with its right edge on the screen's: twips count
+    logical pixels, and the corner is reckoned in them."""
+    app, s = g.app, g.s
+
+    def at_scale(what, scale, extra):
+        app.launch(extra=extra)
+        app.find_main()
+        w, h = round(ANALOG_SIZE[0] * scale), round(ANALOG_SIZE[1] * scale)
+
+        def in_corner():
+            app.alive()
+            geo = app.geometry()
+            # The toolkit asks for a resize step of two device pixels at 150 %, by which most
+            # window managers round an odd height (195) to the next step.
+            return bool(geo and geo.mapped and (geo.x, geo.y, geo.w) == (SCREEN_W - w, 0, w)
+                        and abs(geo.h - h) <= 1), geo
+        geo = wait_for(f"the clock at {what}: {w} px wide, its right edge on the screen's "
+                       f"({SCREEN_W})", in_corner)
+        holds_for("it stays there", lambda: (
+            (app.geometry().x, app.geometry().y) == (geo.x, geo.y), app.geometry()), 0.8)
+        # The corner again after a drag: セットポジション puts it back there.
+        drag(s, *app.face_point(), -60, 60)
+        wait_for("moved by the drag", lambda: (app.geometry().x < geo.x, app.geometry()),
+                 timeout=5)
+        app.menu("セットポジション")
+        wait_for("after セットポジション, in the corner again", in_corner)
+        app.stop()
+        return geo
+
+    g.step("QT_SCALE_FACTOR=1.5: a 180 px wide clock in the top-right corner, also after "
+           "セットポジション", lambda: at_scale("150 %", 1.5, {"QT_SCALE_FACTOR": "1.5"}))
+
+    def dpi_192():
+        xr = os.path.join(s.dir, "Xresources")
+        with open(xr, "w") as f:
+            f.write("Xft.dpi: 192\n")
+        s.run(["xrdb", "-nocpp", "-merge", xr])
+        return at_scale("192 dpi", 2, {})
+    g.step("Xft.dpi 192: a 240 x 260 clock in the top-right corner, also after セットポジション",
+           dpi_192)
+
+
 def run_display_case(velmo, env, what, blocked=()):
     """Runs the clock to its end; `blocked`: signals it inherits blocked from whoever starts it."""
     started = time.monotonic()
@@ -587,6 +708,10 @@ GROUPS = {
     "edges": (group_edges, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "foreign_after_drag": (group_foreign_after_drag, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "places": (group_places, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "offscreen_place": (group_offscreen_place, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "session_start": (group_session_start, datetime.datetime(2001, 9, 15, 10, 9, 30),
+                      LateWindowManagerSession),
+    "hidpi": (group_hidpi, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
     "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),
@@ -599,4 +724,6 @@ def add_arguments(ap):
 
 if __name__ == "__main__":
     sys.exit(run_main(__doc__, GROUPS, add_arguments,
+                      session_for=lambda name, args: (GROUPS[name][2:] or (Session,))[0](
+                          window_manager=args.window_manager),
                       prepare=lambda group, args: setattr(group, "heap_probe", args.heap_probe)))

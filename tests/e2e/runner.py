@@ -83,7 +83,7 @@ def run_main(doc, groups, add_arguments=None, session_for=None, prepare=None):
     ap.add_argument("--velmo", required=True, help="the program to test")
     ap.add_argument("--keep", action="store_true", help="keep the session's logs")
     ap.add_argument("--window-manager", default="openbox",
-                    help="openbox (the default), fluxbox or mutter")
+                    help="openbox (the default), fluxbox, mutter or xfwm4")
     if add_arguments:
         add_arguments(ap)
     ap.add_argument("groups", nargs="*", help="groups to run (all by default): " +

@@ -5,8 +5,9 @@
 
 The session is an Xvfb server on a display number that the server itself finds free (within
 VELMO_DISPLAYS=FIRST-LAST, 100-899 by default), a plain coloured root window and a window
-manager: openbox by default, fluxbox or mutter (in X11 mode, under a session bus of its own) by
-name, each with a configuration of its own in the session's home that opens nothing beside it. Everything it starts dies with it, also when the test is
+manager: openbox by default, fluxbox, mutter or xfwm4 (these two in X11 mode, under a session
+bus of its own) by name, each with a configuration of its own in the session's home that opens
+nothing beside it. Everything it starts dies with it, also when the test is
 killed: each child gets a parent-death signal and a process group of its own, and stop() ends
 the groups in reverse order. Results are read back only the way a person or a desktop tool
 could: window geometry and properties (xwininfo, xprop, xdotool) and screenshots of the root
@@ -201,6 +202,7 @@ WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "fluxbox": ["fluxbox"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    "xfwm4": ["dbus-run-session", "--", "xfwm4"],
 }
 # What each window manager reads from the session's home, so that it opens nothing of its own
 # beside what a check starts. fluxbox: the lines its own first start writes, at the current
@@ -228,7 +230,8 @@ WINDOW_MANAGER_FILES = {
 WINDOW_MANAGER_ENV = {"mutter": {"GSETTINGS_BACKEND": "keyfile"}}
 # The program each command needs on the PATH.
 WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
-                        "mutter": ("mutter", "dbus-run-session")}
+                        "mutter": ("mutter", "dbus-run-session"),
+                        "xfwm4": ("xfwm4", "dbus-run-session")}
 
 
 class Session:

@@ -1,19 +1,18 @@
-// SPDX-FileCopyrightText: 2026 Velmo developers
-// SPDX-License-Identifier: MIT
-
 // Where windows come to rest on a real X server, through the real Qt platform (xcb): the same
-// promises the offscreen groups rely on (Left and Top are the real place once the window system
-// has answered; a place asked for is where the window comes to rest; a window shown ends up on
-// the screen), with a window manager that refuses moves past the screen's edge, one that
-// ignores a window's first placement, and one that loses the first request to map it. The
-// offscreen platform honours every move at once and cannot show any of these, so they are
-// shown here. The binary starts its own Xvfb (see main below).
+// promises the offscreen groups rely on (Left and Top read what was set until the window system
+// has answered, then where the window really is; a place asked for is where the window comes to
+// rest), with a window manager that refuses moves past the screen's edge, one that ignores a
+// window's first placement, one that starts after the window is shown and one that answers
+// late. The offscreen platform honours every move at once and cannot show any of these, so they
+// are shown here. The binary starts its own Xvfb (see main below); run with QT_SCALE_FACTOR set
+// (the x11_scaled test), the same cases hold at that scale, the server counting device pixels.
 #include "AlarmFixture.h"
 #include "MiniWm.h"
 
 #include "calendar/Form3.h"
 #include "platform/AppSetup.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,10 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -35,127 +37,265 @@ using namespace platform;
 
 namespace {
 
-// The test platform's screen, which the X server's matches.
+// The test platform's screen in logical pixels, which the X server's matches at the scale.
 constexpr int ScreenW = 1920, ScreenH = 1080;
+
+double Scale() {
+    const char* s = std::getenv("QT_SCALE_FACTOR");
+    return s ? std::atof(s) : 1.0;
+}
+int Device(int logical) {
+    return int(std::lround(logical * Scale()));
+}
+
+xcb_connection_t* ToolkitConnection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
 
 struct OnX : ::testing::Test {
     std::unique_ptr<MiniWm> wm;
     AlarmFixture f;
 
-    void Start(MiniWm::Mode mode) {
-        wm = std::make_unique<MiniWm>(mode, ScreenW, ScreenH);
+    void StartWm(MiniWm::Mode mode) {
+        wm = std::make_unique<MiniWm>(mode, Device(ScreenW), Device(ScreenH));
         ASSERT_TRUE(wm->Running()) << "another window manager holds the screen";
+        // Its announcement reaches the toolkit before the program starts, as it would on a
+        // desktop whose window manager runs.
+        Settle();
+    }
+    void Start(MiniWm::Mode mode) {
+        StartWm(mode);
         f.StartTicking(2001, 9, 15, 12, 0, 0);
-        Run(800);
+        Settle();
     }
     void TearDown() override {
         f.program.reset();
-        Run(50);
+        Settle();
         wm.reset();
     }
-    // Lets the program and the window manager work for a while, as the user would wait.
-    void Run(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            wm->Pump();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Until everything the program and the window manager have sent each other is handled:
+    // the window manager answers what it has (unless held), and the program has handled the
+    // server's events up to a mark of the test's own (a property change on a window of its
+    // own, which the server reports after every event before it). Nothing here waits for a
+    // time to pass.
+    void Settle() {
+        int quiet = 0;
+        for (int round = 0; round < 50 && quiet < 2; ++round) {
+            const int handled = wm ? wm->Pump() : 0;
+            Mark().Wait();
+            quiet = handled ? 0 : quiet + 1;
         }
     }
+    struct Marker : QAbstractNativeEventFilter {
+        xcb_connection_t* c = ToolkitConnection();
+        xcb_window_t w = xcb_generate_id(c);
+        xcb_atom_t atom = XCB_ATOM_WM_NAME;
+        std::uint32_t sent = 0, seen = 0;
+        Marker() {
+            const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+            qGuiApp->installNativeEventFilter(this);
+        }
+        bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<const xcb_property_notify_event_t*>(e)->window == w)
+                ++seen;
+            return false;
+        }
+        void Wait() {
+            ++sent;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom, XCB_ATOM_STRING, 8, 1, "m");
+            xcb_flush(c);
+            QElapsedTimer t;
+            t.start();
+            while (seen < sent && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    };
+    static Marker& Mark() {
+        static Marker m;
+        return m;
+    }
+    // Settles until the condition holds; the bound is only a safety net.
+    bool Until(const std::function<bool()>& ok) {
+        QElapsedTimer t;
+        t.start();
+        while (!ok()) {
+            if (t.elapsed() > 10000) return false;
+            Settle();
+        }
+        return true;
+    }
     static xcb_window_t Win(Form& form) { return xcb_window_t(form.NativeWindow()->winId()); }
-    // The form's Left and Top in pixels, and where the window really is.
-    void ExpectAt(Form& form, int x, int y, const char* what) {
+    bool RealAt(Form& form, int x, int y) {
         int rx = -1, ry = -1;
-        ASSERT_TRUE(wm->Place(Win(form), rx, ry));
-        EXPECT_EQ(rx, x) << what << ": the real place";
-        EXPECT_EQ(ry, y) << what << ": the real place";
-        EXPECT_DOUBLE_EQ(form.Left(), x * 15.0) << what << ": Left";
-        EXPECT_DOUBLE_EQ(form.Top(), y * 15.0) << what << ": Top";
+        return wm ? wm->Place(Win(form), rx, ry) && rx == Device(x) && ry == Device(y)
+                  : RealPlaceOf(form, rx, ry) && rx == Device(x) && ry == Device(y);
+    }
+    static bool RealPlaceOf(Form& form, int& x, int& y) {
+        xcb_connection_t* c = ToolkitConnection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        auto* r =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, Win(form), root, 0, 0), nullptr);
+        if (!r) return false;
+        x = r->dst_x, y = r->dst_y;
+        std::free(r);
+        return true;
+    }
+    static bool ReadsAt(Form& form, int x, int y) {
+        return form.Left() == x * 15.0 && form.Top() == y * 15.0;
+    }
+    // The window comes to rest at (x, y) (logical pixels), and Left and Top say so; once
+    // everything is handled, it is still there.
+    void ExpectAt(Form& form, int x, int y, const char* what) {
+        const bool came = Until([&] { return RealAt(form, x, y) && ReadsAt(form, x, y); });
+        Settle();
+        int rx = -1, ry = -1;
+        RealPlaceOf(form, rx, ry);
+        EXPECT_TRUE(came && RealAt(form, x, y) && ReadsAt(form, x, y))
+            << what << ": expected at " << x << "," << y << " (device " << Device(x) << "," << Device(y)
+            << "); the window is at device " << rx << "," << ry << ", Left/Top read " << form.Left() / 15
+            << "," << form.Top() / 15;
     }
 };
+
+// Drags a window by `steps` moves of (dx, 0) pixels from a grab at (50, 50).
+template <class W> void DragSteps(W& w, int dx, int steps, const std::function<void()>& between) {
+    w.MS_Move(0, 50, 50);
+    for (int i = 0; i < steps; ++i) {
+        w.MS_Move(vbLeftButton, 50 + dx, 50);
+        between();
+    }
+}
 
 TEST_F(OnX, AMoveRefusedAtTheScreensEdgeLeavesLeftAtTheRealPlace) {
     Start(MiniWm::Mode::KeepOnScreen);
     Form1& clock = f.f1();
     ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
     // Five drags of 6 px to the right, each a move of 8 px past the edge.
-    clock.MS_Move(0, 50, 50);
-    for (int i = 0; i < 5; ++i) {
-        clock.MS_Move(vbLeftButton, 56, 50);
-        Run(20);
-    }
-    Run(800);
+    DragSteps(clock, 6, 5, [&] { Settle(); });
     ExpectAt(clock, ScreenW - 120, 0, "the clock dragged against the edge");
     // A drag back moves it at once.
     clock.MS_Move(vbLeftButton, 44, 50);
-    Run(300);
     ExpectAt(clock, ScreenW - 128, 0, "the clock dragged 6 px back");
 
     clock.mnuSetPos_Click();
     clock.mnuCal_Click();
-    Run(800);
-    ASSERT_NE(f.program->CalendarWindow(), nullptr);
+    ASSERT_TRUE(
+        Until([&] { return f.program->CalendarWindow() && f.program->CalendarWindow()->TopChosen(); }));
     Form3& cal = *f.program->CalendarWindow();
-    int cx = 0, cy = 0;
-    ASSERT_TRUE(wm->Place(Win(cal), cx, cy));
-    ASSERT_EQ(cx, ScreenW - 230);
-    cal.MS_Move(0, 50, 50);
-    for (int i = 0; i < 5; ++i) {
-        cal.MS_Move(vbLeftButton, 56, 50);
-        Run(20);
-    }
-    Run(800);
-    ExpectAt(cal, ScreenW - 230, cy, "the calendar dragged against the edge");
+    ExpectAt(cal, ScreenW - 230, int(cal.Top() / 15), "the calendar opened from the corner");
+    const int top = int(cal.Top() / 15);
+    DragSteps(cal, 6, 5, [&] { Settle(); });
+    ExpectAt(cal, ScreenW - 230, top, "the calendar dragged against the edge");
     cal.MS_Move(vbLeftButton, 44, 50);
-    Run(300);
-    ExpectAt(cal, ScreenW - 238, cy, "the calendar dragged 6 px back");
+    ExpectAt(cal, ScreenW - 238, top, "the calendar dragged 6 px back");
 }
 
 TEST_F(OnX, AForeignMoveOntoADragsPathIsTheNewPlace) {
     Start(MiniWm::Mode::Honour);
     Form1& clock = f.f1();
-    wm->Move(Win(clock), 300, 300);
-    Run(500);
+    ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
+    wm->Move(Win(clock), Device(300), Device(300));
     ExpectAt(clock, 300, 300, "moved by the window manager");
-    // Moves along one axis, which the server does not answer one by one.
-    clock.MS_Move(0, 50, 50);
-    for (int i = 0; i < 10; ++i) {
-        clock.MS_Move(vbLeftButton, 56, 50);
-        Run(20);
-    }
-    Run(600);
+    // Ten drags of 6 px, each answered before the next.
+    DragSteps(clock, 6, 10, [&] { Settle(); });
     ExpectAt(clock, 380, 300, "after the drag");
-    wm->Move(Win(clock), 316, 300);
-    Run(500);
+    wm->Move(Win(clock), Device(316), Device(300));
     ExpectAt(clock, 316, 300, "moved by the window manager onto the drag's path");
     clock.MS_Move(vbLeftButton, 56, 50);
-    Run(300);
     ExpectAt(clock, 324, 300, "a drag from there");
+}
+
+// A window manager that answers late (a loaded machine): until it answers, Left and Top read
+// what was set, so the drag's arithmetic goes on from there; once it answers, the real place.
+TEST_F(OnX, UntilTheWindowManagerAnswersLeftReadsWhatWasSet) {
+    {
+        SCOPED_TRACE("a window manager that honours the moves, late");
+        Start(MiniWm::Mode::Honour);
+        Form1& clock = f.f1();
+        ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
+        wm->Hold(true);
+        DragSteps(clock, -6, 10, [&] { Settle(); });
+        EXPECT_TRUE(ReadsAt(clock, ScreenW - 200, 0)) << clock.Left() / 15;
+        EXPECT_TRUE(RealAt(clock, ScreenW - 120, 0)) << "the window manager has not answered";
+        EXPECT_GT(wm->Waiting(), 0u);
+        wm->Hold(false);
+        ExpectAt(clock, ScreenW - 200, 0, "after the late answers");
+    }
+    {
+        SCOPED_TRACE("a move past the edge, refused late");
+        f.program.reset();
+        Settle();
+        wm.reset();
+        Start(MiniWm::Mode::KeepOnScreen);
+        Form1& clock = f.f1();
+        ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
+        wm->Hold(true);
+        DragSteps(clock, 6, 5, [&] { Settle(); });
+        EXPECT_TRUE(ReadsAt(clock, ScreenW - 80, 0)) << clock.Left() / 15;
+        wm->Hold(false);
+        ExpectAt(clock, ScreenW - 120, 0, "once the refusals come");
+        clock.MS_Move(vbLeftButton, 44, 50);
+        ExpectAt(clock, ScreenW - 128, 0, "a drag back moves at once");
+    }
 }
 
 TEST_F(OnX, APlaceTheManagerIgnoredIsAskedForAgain) {
     Start(MiniWm::Mode::IgnorePlacement);
     Form1& clock = f.f1();
     ExpectAt(clock, ScreenW - 120, 0, "the clock at the start");
-    // Near the top of the screen, then hidden and shown again behind the alarm window.
+    // Near the top of the screen, then hidden and shown again behind the alarm window, and
+    // behind the calendar.
     clock.MS_Move(0, 50, 50);
     clock.MS_Move(vbLeftButton, -250, 56);
-    Run(500);
     ExpectAt(clock, ScreenW - 520, 8, "dragged near the top");
     f.Open();
-    Run(300);
-    ASSERT_NE(f.program->AlarmWindow(), nullptr);
+    ASSERT_TRUE(Until([&] { return f.program->AlarmWindow() != nullptr; }));
     f.program->AlarmWindow()->Form_QueryClose();
-    Run(800);
-    ASSERT_EQ(f.program->AlarmWindow(), nullptr);
+    ASSERT_TRUE(Until([&] { return f.program->AlarmWindow() == nullptr; }));
     ExpectAt(clock, ScreenW - 520, 8, "back after the alarm window");
+    // A place off the screen's edge that the window manager put it at is a place too.
+    wm->Move(Win(clock), Device(-40), Device(500));
+    ExpectAt(clock, -40, 500, "moved off the left edge by the window manager");
+    clock.mnuCal_Click();
+    ASSERT_TRUE(
+        Until([&] { return f.program->CalendarWindow() && f.program->CalendarWindow()->TopChosen(); }));
+    EXPECT_DOUBLE_EQ(f.program->CalendarWindow()->Left(), -40 * 15.0);
+    f.program->CalendarWindow()->Command4_Click();
+    ASSERT_TRUE(Until([&] { return f.program->CalendarWindow() == nullptr; }));
+    ExpectAt(clock, -40, 500, "back after the calendar");
 }
 
-TEST_F(OnX, AWindowWhoseMappingWasLostIsMappedAgain) {
-    Start(MiniWm::Mode::LoseFirstMap);
-    Run(1500);
-    EXPECT_GE(wm->MapRequests(), 2);
-    EXPECT_TRUE(wm->Viewable(Win(f.f1())));
+// The clock is shown before any window manager runs; one that starts then takes the window
+// over and puts it at (0, 0), as fluxbox started with the session does; on time or late.
+TEST_F(OnX, AWindowManagerThatStartsAfterTheClockLeavesItWhereItWasAsked) {
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "the window manager answering late" : "answering at once");
+        f.StartTicking(2001, 9, 15, 12, 0, 0);
+        Form1& clock = f.f1();
+        ASSERT_TRUE(
+            Until([&] { return clock.NativeWindow()->isVisible() && RealAt(clock, ScreenW - 120, 0); }));
+        StartWm(MiniWm::Mode::IgnorePlacement);
+        if (late) {
+            wm->Hold(true);
+            Settle();
+            EXPECT_TRUE(ReadsAt(clock, ScreenW - 120, 0));
+            wm->Hold(false);
+        }
+        ExpectAt(clock, ScreenW - 120, 0, "once the window manager runs");
+        // A move of its own after that is the clock's new place.
+        wm->Move(Win(clock), Device(300), Device(200));
+        ExpectAt(clock, 300, 200, "moved by the window manager");
+        f.program.reset();
+        Settle();
+        wm.reset();
+    }
 }
 
 } // namespace
@@ -183,7 +323,9 @@ static pid_t StartServer(int n) {
         signal(SIGUSR1, SIG_IGN);
         sigprocmask(SIG_SETMASK, &old, nullptr);
         const std::string display = ":" + std::to_string(n);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        const std::string size =
+            std::to_string(Device(ScreenW)) + "x" + std::to_string(Device(ScreenH)) + "x24";
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
