@@ -77,20 +77,9 @@ CommandLine ReadCommandLine(const QStringList& args) {
         parser.addOption(Option(o));
 
     const QString program = QStringLiteral("velmo: ");
-    if (!parser.parse(args)) {
-        if (parser.unknownOptionNames().isEmpty()) return Ends(1, program + parser.errorText());
-        // Named as it was typed: the parser's own words drop the dashes.
-        const QString name = parser.unknownOptionNames().constFirst();
-        QString typed = name;
-        for (const QString& a : args.mid(1)) {
-            const QString head = a.section(QLatin1Char('='), 0, 0);
-            if (head == QLatin1Char('-') + name || head == QLatin1String("--") + name) {
-                typed = head;
-                break;
-            }
-        }
-        return Ends(1, program + QStringLiteral("unknown option '%1' (velmo --help lists them).").arg(typed));
-    }
+    // An unknown option, a value missing or one given to an option that takes none.
+    if (!parser.parse(args))
+        return Ends(1, program + parser.errorText() + QStringLiteral(" See velmo --help."));
     for (const ToolkitOption& o : Refused)
         if (parser.isSet(QString::fromLatin1(o.name)))
             return Ends(1, program + QStringLiteral("-%1 is not taken: the clock keeps its own look, "

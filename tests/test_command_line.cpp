@@ -95,19 +95,19 @@ TEST(CommandLine, HelpAndVersionEndWithStatusZero) {
 TEST(CommandLine, RefusedArgumentsAreNamedInOneLine) {
     struct Row {
         std::initializer_list<const char*> args;
-        const char* named; // the line names the argument as typed
+        const char* named; // what the line names
     } rows[] = {
-        {{"--bogus"}, "'--bogus'"},
-        {{"-bogus=1"}, "'-bogus'"},
-        {{"-x"}, "'-x'"},
-        {{"-display", ":0", "--alarm", "7:00"}, "'--alarm'"},
+        {{"--bogus"}, "'bogus'"},
+        {{"-bogus=1"}, "'bogus'"},
+        {{"-x"}, "'x'"},
+        {{"-display", ":0", "--alarm", "7:00"}, "'alarm'"},
         {{"anything"}, "'anything'"},
         {{"--", "-display"}, "'-display'"},
         {{"-"}, "'-'"},
         {{"-display"}, "'-display'"},
         {{"-nograb=yes"}, "'-nograb'"},
         // Even beside --help: the user learns what was wrong with the line.
-        {{"--help", "--bogus"}, "'--bogus'"},
+        {{"--help", "--bogus"}, "'bogus'"},
         // The toolkit's options that would change the clock's look, place, size or title.
         {{"-geometry", "50x50+0+0"}, "-geometry"},
         {{"--qwindowgeometry=50x50"}, "-qwindowgeometry"},
