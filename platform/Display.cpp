@@ -98,13 +98,11 @@ int ToolkitStart::CheckDisplay(const QString& platformArg, const QString& displa
     int screen = 0;
     connection_ = ConnectWithinBound(display.constData(), &screen);
     const int error = xcb_connection_has_error(connection_);
-    const char* problem = "cannot be opened";
-    if (error == XCB_CONN_CLOSED_INVALID_SCREEN ||
-        (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection_))))
-        problem = "has no such screen";
-    else if (!error)
-        return 0;
-    std::fprintf(stderr, "velmo: the X display %s %s.\n", display.constData(), problem);
+    const bool noScreen = error == XCB_CONN_CLOSED_INVALID_SCREEN ||
+                          (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection_)));
+    if (!error && !noScreen) return 0;
+    std::fprintf(stderr, "velmo: the X display %s %s.\n", display.constData(),
+                 noScreen ? "has no such screen" : "cannot be opened");
     return 1;
 }
 

@@ -542,8 +542,9 @@ def group_displays(g):
     g.step("velmo -platform offscreen with no DISPLAY starts", platform_option)
 
 
-# How many times the clock starts together with mutter on a fresh server. Before the check's
-# connection was held until the toolkit had its own, 6 of 20 such starts ended at once.
+# How many times the clock starts together with mutter on a fresh server. While the check closed
+# its connection before the toolkit opened its own, 1 in 10 to 20 of these starts ended at once
+# (and more when nothing watched the server: 3 to 9 in 15).
 CROWDED_STARTS = 20
 
 
