@@ -32,7 +32,7 @@ platform and a -display that names a dead display each end with one line naming 
 DISPLAY=:dead velmo -display :N shows the clock on :N; the toolkit's X options reach it (-name
 names the window's class); velmo -platform offscreen starts with no DISPLAY.
 crowded_start: twenty times, a fresh X server that resets when its last client leaves (as Xorg
-and Xvfb do by default), then mutter and the clock at once, with half the cores kept busy: the
+and Xvfb do by default), then mutter and the clock at once, with every core kept busy: the
 clock shows every time. The server's audit log says when the clock has connected, so the test
 touches the server only after that.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
@@ -542,9 +542,9 @@ def group_displays(g):
     g.step("velmo -platform offscreen with no DISPLAY starts", platform_option)
 
 
-# How many times the clock starts together with mutter on a fresh server. While the check closed
-# its connection before the toolkit opened its own, 1 in 10 to 20 of these starts ended at once
-# (and more when nothing watched the server: 3 to 9 in 15).
+# How many times the clock starts together with mutter on a fresh server, every core busy.
+# While the check closed its connection before the toolkit opened its own, 1 to 3 of 10 such
+# starts ended at once here (7 of 10 with nobody watching the server).
 CROWDED_STARTS = 20
 
 
@@ -577,7 +577,7 @@ def group_crowded_start(g):
     def starts():
         busy = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
                                  preexec_fn=_die_with_parent)
-                for _ in range(max(1, (os.cpu_count() or 2) // 2))]
+                for _ in range(os.cpu_count() or 2)]
         try:
             ended = [e for e in (start_once() for _ in range(CROWDED_STARTS)) if e]
         finally:
@@ -588,8 +588,8 @@ def group_crowded_start(g):
             raise CheckFailed(f"{len(ended)} of {CROWDED_STARTS} starts ended at once; the "
                               f"first: {ended[0]}")
         return f"0 of {CROWDED_STARTS} ended"
-    print("   ", g.step(f"{CROWDED_STARTS} starts beside mutter on a fresh server, half the "
-                        "cores busy", starts))
+    print("   ", g.step(f"{CROWDED_STARTS} starts beside mutter on a fresh server, every core "
+                        "busy", starts))
 
 
 def heap_reader(app, path):
