@@ -4,7 +4,7 @@
 
 """End-to-end tests of the clock against a hostile desktop, on its own X server.
 
-    desktop_e2e.py --velmo build/velmo minimise moves displays
+    desktop_e2e.py --velmo build/velmo minimise moves displays crowded_start
     desktop_e2e.py --velmo build/velmo --window-manager fluxbox minimise
     desktop_e2e.py --velmo build/velmo --window-manager mutter edges foreign_after_drag places
 
@@ -32,6 +32,15 @@ displays: a display that accepts and never answers (also with the alarm signal b
 starts the clock), a screen that does not exist, a dead display with the xcb platform forced and a
 platform plugin that cannot load on a usable display (QT_QPA_PLATFORM=xcbx: the line gives the
 toolkit's reason) each end within seconds with one line and status 1; with no DISPLAY at all the clock says so and how to give one, with status 1.
+The command line: --help and --version print and end with 0 with no DISPLAY; an unknown option,
+an argument, an option that would change the clock's look or place, an X option on another
+platform and a -display that names a dead display each end with one line naming it, status 1;
+DISPLAY=:dead velmo -display :N shows the clock on :N; the toolkit's X options reach it (-name
+names the window's class); velmo -platform offscreen starts with no DISPLAY.
+crowded_start: twenty times, a fresh X server that resets when its last client leaves (as Xorg
+and Xvfb do by default), then mutter and the clock at once, with every core kept busy: the
+clock shows every time. The server's audit log says when the clock has connected, so the test
+touches the server only after that.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
 repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
 probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
@@ -52,12 +61,13 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from driver import drag, fake_clock  # noqa: E402
+from driver import Velmo, drag, fake_clock  # noqa: E402
 from runner import run_main  # noqa: E402
 from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
                     corner_of, fixed_size, iconic)
-from xsession import (SCREEN_W, CheckFailed, Session, claim_display,  # noqa: E402
-                      faketime_library, holds_for, release_display, wait_for)
+from xsession import (SCREEN_W, WINDOW_MANAGERS, CheckFailed, Session,  # noqa: E402
+                      _die_with_parent, claim_display, faketime_library, holds_for,
+                      release_display, wait_for)
 
 # Window managers that take the program's word that a window offers no minimising.
 HONOURS_ALLOWED_ACTIONS = {"fluxbox"}
@@ -469,11 +479,12 @@ def group_hidpi(g):
            dpi_192)
 
 
-def run_display_case(velmo, env, what, blocked=()):
-    """Runs the clock to its end; `blocked`: signals it inherits blocked from whoever starts it."""
+def run_display_case(velmo, env, what, blocked=(), args=()):
+    """Runs the clock to its end; `blocked`: signals it inherits blocked from whoever starts it,
+    `args` its command line."""
     started = time.monotonic()
     try:
-        r = subprocess.run([velmo], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+        r = subprocess.run([velmo, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                            text=True, timeout=10,
                            preexec_fn=(lambda: signal.pthread_sigmask(signal.SIG_BLOCK, blocked))
                            if blocked else None)
@@ -577,6 +588,133 @@ def group_displays(g):
             raise CheckFailed(f"no DISPLAY: status {r.returncode}, output {r.stderr!r}")
         return r.stderr.splitlines()[0]
     print("   ", g.step("no DISPLAY", no_display))
+
+    def help_and_version():
+        # They need no display, print on the standard output and end with 0.
+        env = s.base_env()
+        env.pop("DISPLAY", None)
+        said = []
+        for args, start in ((["--help"], "Usage: velmo [options]\n"), (["-h"], "Usage: velmo"),
+                            (["--version"], "velmo "), (["-v"], "velmo ")):
+            r = subprocess.run([velmo, *args], env=env, stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=10)
+            if r.returncode != 0 or r.stderr or not r.stdout.startswith(start):
+                raise CheckFailed(f"{args}: status {r.returncode}, output {r.stdout[:80]!r}, "
+                                  f"errors {r.stderr!r}")
+            said.append(r.stdout.splitlines()[0])
+        if "-display" not in subprocess.run([velmo, "--help"], env=env, capture_output=True,
+                                            text=True, timeout=10).stdout:
+            raise CheckFailed("--help does not list -display")
+        return "; ".join(said[1:3])
+    print("   ", g.step("--help and --version with no DISPLAY", help_and_version))
+
+    def refused_command_lines():
+        # Each ends at once with one line that names what was wrong, before any window.
+        dead = f":{900 + os.getpid() % 99}"
+        said = []
+        for args, named in ((["--bogus"], "'bogus'"), (["anything"], "'anything'"),
+                            (["-geometry", "80x80+0+0"], "-geometry"),
+                            (["-platform", "offscreen", "-nograb"], "-nograb"),
+                            # The display the command line names is the one checked.
+                            (["-display", dead], f"{dead} cannot be opened")):
+            line, _ = run_display_case(velmo, env_for(f":{s.display}"), " ".join(args),
+                                       args=args)
+            if named not in line:
+                raise CheckFailed(f"{args}: the line does not name {named}: {line!r}")
+            said.append(line)
+        return "; ".join(said[:3])
+    print("   ", g.step("unknown options and arguments are refused in one line", refused_command_lines))
+
+    def display_option():
+        # DISPLAY names a dead display; -display names the session's, where the clock shows.
+        g.app.launch(args=["-display", f":{s.display}"],
+                     extra={"DISPLAY": ":dead", "QT_QPA_PLATFORM": None})
+        try:
+            g.app.find_main()
+        finally:
+            g.app.stop()
+    g.step("DISPLAY=:dead velmo -display :N shows the clock on :N", display_option)
+
+    def toolkit_options_on_x():
+        # The toolkit takes its X options (one it left would end the program with a line):
+        # -name names the windows' class.
+        g.app.launch(args=["-platform", "xcb", "-name", "velmo-e2e", "-nograb", "-session", "e2e_1",
+                           "--platformtheme=none", "-widgetcount"])
+        try:
+            cls = s.prop(g.app.find_main(), "WM_CLASS")
+            if '"velmo-e2e"' not in cls:
+                raise CheckFailed(f"-name velmo-e2e: the clock's class is {cls!r}")
+        finally:
+            g.app.stop()
+        return cls
+    print("   ", g.step("the toolkit's own options reach it", toolkit_options_on_x))
+
+    def platform_option():
+        # No display at all, and the platform the command line names is not X: the clock starts
+        # there. That platform cannot shape a window and says so, once the toolkit has started
+        # and the clock's window is built: the sign it runs.
+        env = s.base_env()
+        env.pop("DISPLAY", None)
+        p = s.spawn("velmo-offscreen", [velmo, "-platform", "offscreen"], env=env)
+        try:
+            wait_for("the clock's window is built offscreen", lambda: (
+                p.poll() is None and "window masks" in s.log_tail("velmo-offscreen"),
+                f"status {p.poll()}: {s.log_tail('velmo-offscreen')!r}"), timeout=30)
+        finally:
+            p.terminate()
+            p.wait(timeout=10)
+            s.procs[:] = [(n, q) for n, q in s.procs if q is not p]
+    g.step("velmo -platform offscreen with no DISPLAY starts", platform_option)
+
+
+# How many times the clock starts together with mutter on a fresh server, every core busy.
+# While the check closed its connection before the toolkit opened its own, 1 to 3 of 10 such
+# starts ended at once here (7 of 10 with nobody watching the server).
+CROWDED_STARTS = 20
+
+
+def group_crowded_start(g):
+    velmo = g.app.binary
+
+    def start_once():
+        """Starts a fresh server that resets when its last client leaves, then mutter and the
+        clock at once; returns None once the clock shows, else how it ended."""
+        s = Session(window_manager="mutter", resets=True)
+        try:
+            s.start(with_window_manager=False)
+            s.spawn("mutter", WINDOW_MANAGERS["mutter"])
+            p = Velmo(s, velmo, g.app.start_at).launch(clock={})
+            # Until the clock has both its connections (the check's and the toolkit's) the test
+            # does not touch the server: a client of its own that came and went would reset it,
+            # one that stayed would keep it from resetting. The server's log names them.
+            log = os.path.join(s.dir, f"Xvfb-{s.display}.log")
+            wait_for("the clock connects twice, or ends", lambda: (
+                p.poll() is not None or open(log).read().count(f"pid={p.pid} )") >= 2,
+                "neither"), timeout=60)
+            if p.poll() is None:
+                wait_for("the clock shows, or ends", lambda: (
+                    p.poll() is not None or bool(s.visible_windows(p.pid)), "neither"),
+                    timeout=60)
+            return None if p.poll() is None else f"status {p.returncode}: {s.log_tail('velmo', 2)}"
+        finally:
+            s.stop()
+
+    def starts():
+        busy = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
+                                 preexec_fn=_die_with_parent)
+                for _ in range(os.cpu_count() or 2)]
+        try:
+            ended = [e for e in (start_once() for _ in range(CROWDED_STARTS)) if e]
+        finally:
+            for b in busy:
+                b.kill()
+                b.wait()
+        if ended:
+            raise CheckFailed(f"{len(ended)} of {CROWDED_STARTS} starts ended at once; the "
+                              f"first: {ended[0]}")
+        return f"0 of {CROWDED_STARTS} ended"
+    print("   ", g.step(f"{CROWDED_STARTS} starts beside mutter on a fresh server, every core "
+                        "busy", starts))
 
 
 def heap_reader(app, path):
@@ -713,6 +851,7 @@ GROUPS = {
                       LateWindowManagerSession),
     "hidpi": (group_hidpi, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "crowded_start": (group_crowded_start, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
     "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),
 }

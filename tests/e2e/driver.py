@@ -81,18 +81,19 @@ class Velmo:
 
     # --- the process -----------------------------------------------------------------------
 
-    def launch(self, clock=None, extra=None):
+    def launch(self, clock=None, extra=None, args=()):
         """Starts the program on the session's display: under a fake clock from the start
         instant unless `clock` gives the clock's environment ({} for the system's), with the
-        variables of `extra` on top."""
+        variables of `extra` on top (None: unset) and the command line's `args`."""
         env = self.s.base_env()
         env.update({"QT_QPA_PLATFORM": "xcb", "TZ": "UTC",
                     "ASAN_OPTIONS": "verify_asan_link_order=0"})
         env.update(fake_clock(self.start_at) if clock is None else clock)
         env.update(extra or {})
+        env = {k: v for k, v in env.items() if v is not None}
         self.launched = time.monotonic()
         self.main = None
-        self.proc = self.s.spawn("velmo", [self.binary], env=env)
+        self.proc = self.s.spawn("velmo", [self.binary, *args], env=env)
         return self.proc
 
     def stop(self):

@@ -309,8 +309,20 @@ class Packaging:
         if missing:
             raise CheckFailed(f"sections {', '.join(missing)} missing; it has {heads}")
         flat = words(text)
-        if "takes no options" not in flat:
-            raise CheckFailed("it does not say that velmo takes no options")
+        if "No option changes what the clock does" not in flat:
+            raise CheckFailed("it does not say that no option changes what the clock does")
+        # Every option the program lists is in the page, as the toolkit spells it.
+        listed = subprocess.run([os.path.join(self.stage, BIN), "--help"], capture_output=True,
+                                text=True, env={"PATH": "/usr/bin:/bin"}).stdout
+        unnamed = [o for o in re.findall(r"^\s+(?:-\w, )?--(\w+)", listed, re.M)
+                   if f"-{o}" not in flat]
+        if not listed or unnamed:
+            raise CheckFailed(f"options the program lists but the page does not: {unnamed}")
+        said = subprocess.run([os.path.join(self.stage, BIN), "--version"], capture_output=True,
+                              text=True, env={"PATH": "/usr/bin:/bin"}).stdout
+        if said != f"velmo {project_version(self.build)}\n":
+            raise CheckFailed(f"velmo --version says {said!r}, the project is "
+                              f"{project_version(self.build)}")
         for source, terms in MANPAGE_TERMS:
             with open(os.path.join(self.source, source), encoding="utf-8") as f:
                 code = f.read()

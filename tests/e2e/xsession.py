@@ -94,6 +94,14 @@ def _die_with_parent():
     os.setpgrp()
 
 
+def _die_with_parent_and_say_ready():
+    # As above, for an X server that tells its parent when it is ready: it sends SIGUSR1 when it
+    # starts with that signal ignored.
+    _die_with_parent()
+    signal.signal(signal.SIGUSR1, signal.SIG_IGN)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGUSR1})
+
+
 def _group_members(pgid):
     """The live (not yet ended) processes of a process group, from /proc."""
     found = []
@@ -235,8 +243,10 @@ WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
 
 
 class Session:
-    def __init__(self, workdir=None, window_manager="openbox"):
+    def __init__(self, workdir=None, window_manager="openbox", resets=False):
         self.window_manager = window_manager
+        # A server that resets when its last client leaves, as Xvfb and Xorg do by default.
+        self.resets = resets
         self.own_dir = workdir is None
         self.dir = workdir or tempfile.mkdtemp(prefix="velmo-e2e-")
         self.home = os.path.join(self.dir, "home")
@@ -263,11 +273,12 @@ class Session:
             env["DISPLAY"] = f":{self.display}"
         return env
 
-    def spawn(self, name, args, env=None, pass_fds=()):
+    def spawn(self, name, args, env=None, pass_fds=(), says_ready=False):
         log = open(os.path.join(self.dir, f"{name}.log"), "wb")
         p = subprocess.Popen(args, env=env or self.base_env(), stdin=subprocess.DEVNULL,
                              stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                             preexec_fn=_die_with_parent)
+                             preexec_fn=_die_with_parent_and_say_ready if says_ready
+                             else _die_with_parent)
         log.close()
         self.procs.append((name, p))
         return p
@@ -279,7 +290,8 @@ class Session:
         except OSError:
             return ""
 
-    def start(self):
+    def start(self, with_window_manager=True):
+        """The X server, then (unless told not to) the root's colour and the window manager."""
         if self.window_manager not in WINDOW_MANAGERS:
             raise CheckFailed(f"unknown window manager {self.window_manager!r}: one of " +
                               ", ".join(WINDOW_MANAGERS))
@@ -289,8 +301,9 @@ class Session:
             raise CheckFailed("tools missing: " + " ".join(missing) +
                               " (scripts/deps.sh installs velmo_packages_test)")
         self._start_server()
-        self._set_root_colour()
-        self._start_window_manager()
+        if with_window_manager:
+            self._set_root_colour()
+            self._start_window_manager()
 
     def _start_server(self):
         # Each session tries display numbers from its own starting point and keeps the first
@@ -299,19 +312,38 @@ class Session:
         # side by side can never share a display. Nothing here assumes any number is free.
         for n in display_candidates():
             name = f"Xvfb-{n}"
+            if self.resets:
+                # It says so again after each reset: a signal this process takes and ignores.
+                signal.signal(signal.SIGUSR1, lambda *_: None)
+                signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGUSR1})
             server = self.spawn(name, ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                       "-nolisten", "tcp", "-noreset"])
+                                       "-nolisten", "tcp"] +
+                                # Its log then names each client that connects (with its process
+                                # id), so that a test can follow them without connecting itself.
+                                (["-audit", "4"] if self.resets else ["-noreset"]),
+                                says_ready=self.resets)
             deadline = time.monotonic() + 15
+            ready = False
             while time.monotonic() < deadline and server.poll() is None:
+                if self.resets:
+                    # Asked by a client, it would reset as that client leaves, before the test
+                    # begins: it says itself when it is ready.
+                    ready = ready or signal.sigtimedwait({signal.SIGUSR1}, 0.02) is not None
+                    if not ready:
+                        continue
                 if os.path.exists(f"/tmp/.X11-unix/X{n}") and self._lock_holder(n) == server.pid:
                     break
                 time.sleep(0.02)
+            if self.resets:
+                signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGUSR1})
             if server.poll() is not None:
                 continue  # another server holds that number
             if self._lock_holder(n) != server.pid:
                 raise CheckFailed(f"Xvfb on :{n} did not start within 15 s; its log: " +
                                   self.log_tail(name))
             self.display = n
+            if self.resets:
+                return
             wait_for("X server answers", lambda: (self.run(["xwininfo", "-root"], check=False)
                                                   .returncode == 0, "no answer"), timeout=10)
             return
