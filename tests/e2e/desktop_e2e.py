@@ -4,7 +4,7 @@
 
 """End-to-end tests of the clock against a hostile desktop, on its own X server.
 
-    desktop_e2e.py --velmo build/velmo minimise moves displays crowded_start
+    desktop_e2e.py --velmo build/velmo minimise moves displays resetting_server
     desktop_e2e.py --velmo build/velmo --window-manager fluxbox minimise
     desktop_e2e.py --velmo build/velmo --window-manager mutter edges foreign_after_drag places
 
@@ -37,10 +37,11 @@ an argument, an option that would change the clock's look or place, an X option 
 platform and a -display that names a dead display each end with one line naming it, status 1;
 DISPLAY=:dead velmo -display :N shows the clock on :N; the toolkit's X options reach it (-name
 names the window's class); velmo -platform offscreen starts with no DISPLAY.
-crowded_start: twenty times, a fresh X server that resets when its last client leaves (as Xorg
-and Xvfb do by default), then mutter and the clock at once, with every core kept busy: the
-clock shows every time. The server's audit log says when the clock has connected, so the test
-touches the server only after that.
+resetting_server: a fresh X server that resets when its last client leaves (as Xorg and Xvfb do
+by default), then mutter and the clock at once: the server's audit log shows the display check's
+connection open until the toolkit's has opened (closed before, the server could reset between
+the two and the toolkit's connection was lost), and the clock shows. The test touches the
+server only once the clock has shown.
 repaints (soak): the clock under a fake clock twenty times as fast, so that every 50 ms tick
 repaints; the heap in use after 3300 repaints against the heap after the first 300, read by a
 probe library loaded beside the program (--heap-probe), which reads mallinfo2 on SIGUSR1 from a
@@ -52,6 +53,7 @@ the menu, the close button and Alt+F4; resident memory before and after.
 
 import datetime
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -66,7 +68,7 @@ from runner import run_main  # noqa: E402
 from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
                     corner_of, fixed_size, iconic)
 from xsession import (SCREEN_W, WINDOW_MANAGERS, CheckFailed, Session,  # noqa: E402
-                      _die_with_parent, claim_display, faketime_library, holds_for,
+                      claim_display, faketime_library, holds_for,
                       release_display, wait_for)
 
 # Window managers that take the program's word that a window offers no minimising.
@@ -667,54 +669,53 @@ def group_displays(g):
     g.step("velmo -platform offscreen with no DISPLAY starts", platform_option)
 
 
-# How many times the clock starts together with mutter on a fresh server, every core busy.
-# While the check closed its connection before the toolkit opened its own, 1 to 3 of 10 such
-# starts ended at once here (7 of 10 with nobody watching the server).
-CROWDED_STARTS = 20
-
-
-def group_crowded_start(g):
+def group_resetting_server(g):
+    """The clock started together with mutter on a fresh server that resets when its last client
+    leaves, as Xvfb and Xorg do by default. The display check's connection must stay open until
+    the toolkit has its own: closed before, it was the server's only client, the server reset,
+    and the toolkit's connection was lost in the reset on a busy machine ("could not connect to
+    display"). The server's audit log shows the order of the clock's connections, on a quiet
+    machine as on a busy one, so one start tells."""
     velmo = g.app.binary
 
-    def start_once():
-        """Starts a fresh server that resets when its last client leaves, then mutter and the
-        clock at once; returns None once the clock shows, else how it ended."""
+    def start():
         s = Session(window_manager="mutter", resets=True)
         try:
             s.start(with_window_manager=False)
             s.spawn("mutter", WINDOW_MANAGERS["mutter"])
             p = Velmo(s, velmo, g.app.start_at).launch(clock={})
-            # Until the clock has both its connections (the check's and the toolkit's) the test
-            # does not touch the server: a client of its own that came and went would reset it,
-            # one that stayed would keep it from resetting. The server's log names them.
+            # Until the clock has shown, the test does not touch the server: a client of its own
+            # that came and went would reset it, one that stayed would keep it from resetting.
             log = os.path.join(s.dir, f"Xvfb-{s.display}.log")
+
+            def events():
+                """The clock's connections in the audit log: (client, 'connected'|'disconnected')."""
+                text = open(log).read()
+                mine = set(re.findall(rf"client (\d+) connected from .*pid={p.pid} \)", text))
+                return [(c, what) for c, what in
+                        re.findall(r"client (\d+) (connected|disconnected)", text) if c in mine]
             wait_for("the clock connects twice, or ends", lambda: (
-                p.poll() is not None or open(log).read().count(f"pid={p.pid} )") >= 2,
-                "neither"), timeout=60)
+                p.poll() is not None or sum(w == "connected" for _, w in events()) >= 2,
+                events()), timeout=60)
             if p.poll() is None:
                 wait_for("the clock shows, or ends", lambda: (
                     p.poll() is not None or bool(s.visible_windows(p.pid)), "neither"),
                     timeout=60)
-            return None if p.poll() is None else f"status {p.returncode}: {s.log_tail('velmo', 2)}"
+            if p.poll() is not None:
+                raise CheckFailed(f"the clock ended, status {p.returncode}: {s.log_tail('velmo', 2)}")
+            seen = events()
+            # The first connection is the check's, the second the toolkit's (a number may be
+            # given again once its client has gone, so the order counts, not the numbers).
+            opened = [i for i, (_, w) in enumerate(seen) if w == "connected"]
+            check = seen[opened[0]][0]
+            closed = [i for i, e in enumerate(seen) if e == (check, "disconnected")]
+            if closed and closed[0] < opened[1]:
+                raise CheckFailed(f"the check's connection closed before the toolkit's opened: {seen}")
+            return f"connections in order {seen}"
         finally:
             s.stop()
-
-    def starts():
-        busy = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
-                                 preexec_fn=_die_with_parent)
-                for _ in range(os.cpu_count() or 2)]
-        try:
-            ended = [e for e in (start_once() for _ in range(CROWDED_STARTS)) if e]
-        finally:
-            for b in busy:
-                b.kill()
-                b.wait()
-        if ended:
-            raise CheckFailed(f"{len(ended)} of {CROWDED_STARTS} starts ended at once; the "
-                              f"first: {ended[0]}")
-        return f"0 of {CROWDED_STARTS} ended"
-    print("   ", g.step(f"{CROWDED_STARTS} starts beside mutter on a fresh server, every core "
-                        "busy", starts))
+    print("   ", g.step("started beside mutter on a server that resets, the check's connection "
+                        "stays until the toolkit has its own, and the clock shows", start))
 
 
 def heap_reader(app, path):
@@ -851,7 +852,7 @@ GROUPS = {
                       LateWindowManagerSession),
     "hidpi": (group_hidpi, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "displays": (group_displays, datetime.datetime(2001, 9, 15, 10, 9, 30)),
-    "crowded_start": (group_crowded_start, datetime.datetime(2001, 9, 15, 10, 9, 30)),
+    "resetting_server": (group_resetting_server, datetime.datetime(2001, 9, 15, 10, 9, 30)),
     "repaints": (group_repaints, datetime.datetime(2026, 1, 1, 10, 0, 0)),
     "openings": (group_openings, datetime.datetime(2026, 1, 1, 10, 0, 0)),
 }
