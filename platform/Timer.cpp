@@ -11,13 +11,9 @@ namespace {
 constexpr long long MsNs = 1'000'000;
 } // namespace
 
-Timer::Timer(Platform& env) : env_(env), source_(env.NewTickSource(*this)) {
-    ++live_;
-}
+Timer::Timer(Platform& env) : env_(env), source_(env.NewTickSource(*this)) {}
 
-Timer::~Timer() {
-    --live_;
-}
+Timer::~Timer() = default;
 
 void Timer::SetInterval(int ms) {
     interval_ = ms;

@@ -41,7 +41,6 @@ class Timer {
     // read the new step's time: the next boundary is a whole interval on.
     static int DelayToNextTickMs(long long wallNs, int intervalMs);
 
-    static long Live() { return live_; }
 
   private:
     void Arm();
@@ -49,7 +48,6 @@ class Timer {
     int interval_ = 0;
     bool enabled_ = true;
     std::unique_ptr<TickSource> source_;
-    static inline long live_ = 0;
 };
 
 } // namespace platform

@@ -191,7 +191,7 @@ TEST(Reliability, AWeekOfAlarmsSetThroughTheWindowEachFiresOnceAtItsMinute) {
     for (long long minute = first; minute < last && !HasFailure(); ++minute) {
         if (minute == first + 1440) {
             heapDay2 = HeapInUse();
-            censusDay2 = CountLive();
+            censusDay2 = CountLive(f.env);
         } else if (minute % 60 == 0) {
             QCoreApplication::processEvents(); // paints and deferred deletions, as a live program runs them
         }
@@ -253,7 +253,7 @@ TEST(Reliability, AWeekOfAlarmsSetThroughTheWindowEachFiresOnceAtItsMinute) {
         EXPECT_EQ(f.m().AL_Flag[s], 0) << s;
 
     const std::size_t heapEnd = HeapInUse();
-    EXPECT_EQ(CountLive(), censusDay2);
+    EXPECT_EQ(CountLive(f.env), censusDay2);
     EXPECT_LT(heapEnd, heapDay2 + 256 * 1024) << "heap grew from " << heapDay2 << " to " << heapEnd;
 
     RecordProperty("simulated_ticks", std::to_string(ticks));

@@ -44,13 +44,13 @@ struct Soak : ::testing::Test {
 TEST_F(Soak, AThousandRoundsLeaveNothingBehind) {
     for (int i = 0; i < 10; ++i)
         Round(); // let every cache fill once
-    const Census before = CountLive();
+    const Census before = CountLive(f.env);
     const std::size_t heapBefore = HeapInUse();
     for (int i = 0; i < 1000; ++i) {
         Round();
         if (HasFatalFailure()) return;
     }
-    EXPECT_EQ(CountLive(), before);
+    EXPECT_EQ(CountLive(f.env), before);
     const std::size_t heapAfter = HeapInUse();
     // The toolkit's font and glyph caches settle some tens of kilobytes higher over time (more
     // so on a loaded machine, where their clean-up timers fall differently); a leak of a

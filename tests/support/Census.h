@@ -4,10 +4,10 @@
 #pragma once
 // What a long run must leave as it found it: the native widgets of every kind (the windows,
 // their client and picture areas, the controls, menus and menu bars), the timers the program
-// owns, and the heap. Every window, picture area and control of the layer owns one native
+// owns (each holds a tick source of the test platform), and the heap. Every window, picture area and control of the layer owns one native
 // widget that lives exactly as long as it does, so the widgets count them; the images and
 // regions they hold are counted by the heap (and by the leak checker of the sanitizer build).
-#include "platform/Timer.h"
+#include "TestPlatform.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -32,11 +32,12 @@ inline std::ostream& operator<<(std::ostream& os, const Census& c) {
     return os << "timers " << c.timers;
 }
 
-inline Census CountLive() {
+// `env`: the platform the program runs on, whose timers it counts.
+inline Census CountLive(const platform::TestPlatform& env) {
     Census c;
     for (const QWidget* w : QApplication::allWidgets())
         ++c.widgets[std::string(w->isWindow() ? "window " : "") + w->metaObject()->className()];
-    c.timers = platform::Timer::Live();
+    c.timers = long(env.TimersLive());
     return c;
 }
 

@@ -7,6 +7,7 @@
 // the program's end.
 #include "platform/Platform.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -61,6 +62,8 @@ class TestPlatform : public Platform {
     // tick was armed (each arms its next tick as it fires, as on the real platform, also
     // inside a box opened by its own handler).
     std::unique_ptr<TickSource> NewTickSource(Timer& timer) override;
+    // How many timers live on this platform.
+    std::size_t TimersLive() const { return sources_.size(); }
     void Tick();
     // Advances the clock by `milliseconds` and fires the timers once.
     void Step(long long milliseconds);
