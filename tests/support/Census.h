@@ -4,9 +4,9 @@
 #pragma once
 // What a long run must leave as it found it: the native widgets of every kind (the windows,
 // their client and picture areas, the controls, menus and menu bars), the timers the program
-// owns (each holds a tick source of the test platform), and the heap. Every window, picture area and control of the layer owns one native
-// widget that lives exactly as long as it does, so the widgets count them; the images and
-// regions they hold are counted by the heap (and by the leak checker of the sanitizer build).
+// owns (each holds a tick source of the test platform), and the heap. Every window, picture area and control
+// of the layer owns one native widget that lives exactly as long as it does, so the widgets count them; the
+// images and regions they hold are counted by the heap (and by the leak checker of the sanitizer build).
 #include "TestPlatform.h"
 
 #include <QApplication>

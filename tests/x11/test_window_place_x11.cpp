@@ -325,8 +325,8 @@ static pid_t StartServer(int n) {
         const std::string display = ":" + std::to_string(n);
         const std::string size =
             std::to_string(Device(ScreenW)) + "x" + std::to_string(Device(ScreenH)) + "x24";
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     bool ready = false;
