@@ -41,7 +41,6 @@ class Timer {
     // read the new step's time: the next boundary is a whole interval on.
     static int DelayToNextTickMs(long long wallNs, int intervalMs);
 
-
   private:
     void Arm();
     Platform& env_;
