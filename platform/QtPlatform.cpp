@@ -5,6 +5,7 @@
 
 #include "internal/CloseRequests.h"
 #include "internal/QtMessageBox.h"
+#include "internal/ShownWindowWatch.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ namespace platform {
 
 QtPlatform::QtPlatform() {
     WatchWindowSystemRequests();
+    WatchShownWindows();
 }
 
 LocalTime QtPlatform::Now() {

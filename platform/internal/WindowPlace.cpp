@@ -40,11 +40,6 @@ constexpr int SettleMs = 250;
 // two); a move that comes later is a tool's or a user's, which need longer to see the window.
 constexpr int PlacementMs = 40;
 
-// When a shown window is looked at to see that the window system shows it, and how often it
-// is asked to be mapped again before the layer gives up.
-constexpr int MapCheckMs = 500;
-constexpr int MapAttempts = 5;
-
 } // namespace
 
 WindowPlace::WindowPlace(QWidget* window, std::function<void(int x, int y)> adopt)
@@ -68,9 +63,6 @@ void WindowPlace::Shown(bool placed) {
             if (show == shows_) echoes_.PlacementOver();
         });
     }
-    QTimer::singleShot(MapCheckMs, window_, [this, show] {
-        if (show == shows_) CheckMapped(1);
-    });
 }
 
 void WindowPlace::Hidden() {
@@ -121,20 +113,6 @@ void WindowPlace::Settle() {
     }
 }
 
-// A window can stay unmapped although the toolkit has shown it: a window manager that is
-// starting, or that has just taken over the screen, can lose the request to map it. The window
-// is then asked again, a few times, with longer waits.
-void WindowPlace::CheckMapped(int attempt) {
-    if (!window_->isVisible() || (window_->windowState() & Qt::WindowMinimized)) return;
-    const std::optional<bool> shown = ShownByWindowSystem(window_);
-    if (!shown || *shown || attempt > MapAttempts) return;
-    MapAgain(window_);
-    const unsigned show = shows_;
-    QTimer::singleShot(MapCheckMs * attempt * 2, window_, [this, show, attempt] {
-        if (show == shows_) CheckMapped(attempt + 1);
-    });
-}
-
 std::optional<QPoint> RealOuterPosition(QWidget* window) {
     if (!Native(window)) return std::nullopt;
     QWindow* handle = window->windowHandle();
@@ -162,25 +140,6 @@ void AskOuterPosition(QWidget* window, QPoint p) {
     // corner for a decorated window and the window's own for a frameless one.
     const std::int32_t xy[2] = {p.x(), p.y()};
     xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
-    xcb_flush(c);
-}
-
-std::optional<bool> ShownByWindowSystem(QWidget* window) {
-    if (!Native(window)) return false;
-    xcb_connection_t* c = XConnection();
-    if (!c) return std::nullopt;
-    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())),
-                                              nullptr);
-    if (!r) return std::nullopt;
-    const bool viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return viewable;
-}
-
-void MapAgain(QWidget* window) {
-    xcb_connection_t* c = XConnection();
-    if (!c || !Native(window)) return;
-    xcb_map_window(c, xcb_window_t(window->winId()));
     xcb_flush(c);
 }
 

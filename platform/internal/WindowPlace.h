@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Layer internals: where a top-level window really is on the window system, and that a window
-// the program shows really is on the screen. The toolkit's own idea of a window's place is what
-// it last asked for or last heard, which is exactly what may be wrong: a window manager keeps a
-// window on the screen, ignores a frameless window's first placement, never answers a move.
+// Layer internals: where a top-level window really is on the window system. The toolkit's own idea of a
+// window's place is what it last asked for or last heard, which is exactly what may be wrong: a window
+// manager keeps a window on the screen, ignores a frameless window's first placement, never answers a move.
 // So while moves are on their way the form reads what it asked for, and once the window system
 // has been quiet for a moment this looks where the window is (on X11 asking the server itself)
 // and settles with the book of requests (MoveEchoes): at rest, asked for once more, or the real
@@ -40,13 +39,12 @@ class WindowPlace {
 
   private:
     void Settle();
-    void CheckMapped(int attempt);
 
     QWidget* window_;
     std::function<void(int, int)> adopt_;
     MoveEchoes echoes_;
     QTimer settle_;
-    // Counts the shows, so that a look at the window's mapping is dropped once it is hidden or
+    // Counts the shows, so that the end of a placement is dropped once the window is hidden or
     // shown again.
     unsigned shows_ = 0;
 };
@@ -57,12 +55,5 @@ std::optional<QPoint> RealOuterPosition(QWidget* window);
 
 // Asks for the outer top-left corner to be at p, also when the toolkit believes it is there.
 void AskOuterPosition(QWidget* window, QPoint p);
-
-// Whether the window system shows the window (on X11: mapped and viewable); none when that
-// cannot be told.
-std::optional<bool> ShownByWindowSystem(QWidget* window);
-
-// Asks once more for a window the toolkit has shown to be mapped.
-void MapAgain(QWidget* window);
 
 } // namespace platform
