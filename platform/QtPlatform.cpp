@@ -3,9 +3,7 @@
 
 #include "QtPlatform.h"
 
-#include "internal/CloseRequests.h"
 #include "internal/QtMessageBox.h"
-#include "internal/ShownWindowWatch.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,10 +12,7 @@
 
 namespace platform {
 
-QtPlatform::QtPlatform() {
-    WatchWindowSystemRequests();
-    WatchShownWindows();
-}
+QtPlatform::QtPlatform() = default;
 
 LocalTime QtPlatform::Now() {
     return SystemLocalTime(&tzCheckedMinute_);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 MiniWm::MiniWm(Mode mode, int screenW, int screenH) : mode_(mode), screenW_(screenW), screenH_(screenH) {
@@ -30,12 +31,35 @@ void MiniWm::Pump() {
         case XCB_MAP_REQUEST: {
             const auto* m = reinterpret_cast<xcb_map_request_event_t*>(e);
             ++mapRequests_;
-            if (mode_ == Mode::LoseFirstMap && mapRequests_ == 1) break;
+            if (mode_ == Mode::LoseMapsUntilReady && !ready_) break;
             if (mode_ == Mode::IgnorePlacement) {
                 const std::int32_t xy[2] = {0, 0};
                 xcb_configure_window(c_, m->window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
             }
+            if (mode_ == Mode::Icccm) {
+                SetWmState(m->window, 1);
+                if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end())
+                    managed_.push_back(m->window);
+            }
             xcb_map_window(c_, m->window);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* u = reinterpret_cast<xcb_unmap_notify_event_t*>(e);
+            if (mode_ != Mode::Icccm || u->event != root_) break;
+            if (std::find(managed_.begin(), managed_.end(), u->window) == managed_.end()) break;
+            if (auto own = std::find(ownUnmaps_.begin(), ownUnmaps_.end(), u->window);
+                own != ownUnmaps_.end()) {
+                ownUnmaps_.erase(own);
+                break;
+            }
+            // Its client took it off the screen: a withdrawal.
+            ++unmaps_;
+            if (hold_) {
+                held_.push_back(u->window);
+            } else {
+                Withdraw(u->window);
+            }
             break;
         }
         case XCB_CONFIGURE_REQUEST:
@@ -75,6 +99,75 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
     if (e->value_mask & XCB_CONFIG_WINDOW_SIBLING) add(XCB_CONFIG_WINDOW_SIBLING, std::int32_t(e->sibling));
     add(XCB_CONFIG_WINDOW_STACK_MODE, e->stack_mode);
     if (mask) xcb_configure_window(c_, e->window, mask, values.data());
+}
+
+xcb_atom_t MiniWm::Atom(const char* name) {
+    auto* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+void MiniWm::Announce() {
+    ready_ = true;
+    const xcb_window_t check = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, check, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t prop = Atom("_NET_SUPPORTING_WM_CHECK");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    xcb_flush(c_);
+}
+
+void MiniWm::SetWmState(xcb_window_t w, std::uint32_t state) {
+    const std::uint32_t value[2] = {state, XCB_WINDOW_NONE};
+    const xcb_atom_t a = Atom("WM_STATE");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, a, a, 32, 2, value);
+}
+
+void MiniWm::Withdraw(xcb_window_t w) {
+    // EWMH: the window manager removes _NET_WM_STATE when a window is withdrawn.
+    xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+    SetWmState(w, 0);
+    managed_.erase(std::remove(managed_.begin(), managed_.end(), w), managed_.end());
+    xcb_flush(c_);
+}
+
+void MiniWm::LetGo() {
+    hold_ = false;
+    for (xcb_window_t w : held_)
+        Withdraw(w);
+    held_.clear();
+}
+
+void MiniWm::Iconify(xcb_window_t w) {
+    SetWmState(w, 3);
+    ownUnmaps_.push_back(w);
+    xcb_unmap_window(c_, w);
+    xcb_flush(c_);
+}
+
+bool MiniWm::HasState(xcb_window_t w, const char* state) {
+    auto* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (!r) return false;
+    const xcb_atom_t want = Atom(state);
+    const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const bool has = r->type == XCB_ATOM_ATOM && std::find(d, d + xcb_get_property_value_length(r) / 4,
+                                                           want) != d + xcb_get_property_value_length(r) / 4;
+    std::free(r);
+    return has;
+}
+
+void MiniWm::Unmap(xcb_window_t w) {
+    xcb_unmap_window(c_, w);
+    xcb_flush(c_);
+}
+
+void MiniWm::Destroy(xcb_window_t w) {
+    xcb_destroy_window(c_, w);
+    xcb_flush(c_);
 }
 
 void MiniWm::Move(xcb_window_t w, int x, int y) {

@@ -6,13 +6,20 @@
 // the test's own loop (Pump). It behaves as the window managers the program meets do where they
 // differ from a plain X server: it keeps windows on the screen (refusing, without a word, a move
 // past the edge, as mutter, KWin and icewm do), ignores the first placement of a window it maps
-// (as fluxbox does with a frameless window), or loses the first request to map a window (as a
-// window manager that is still starting may). It draws no frames.
+// (as fluxbox does with a frameless window), drops the requests to map a window until it
+// announces itself ready (as a window manager that is still starting may), or keeps the book of
+// ICCCM and EWMH on the windows it manages (WM_STATE Normal once mapped, Iconic when it minimises
+// one; a window its client unmaps is let go, WM_STATE Withdrawn and _NET_WM_STATE removed, at
+// once or when the test says). It draws no frames. It also acts as another program does on the
+// program's windows: unmapping and destroying them.
 #include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
 
 class MiniWm {
   public:
-    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseFirstMap };
+    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm };
     MiniWm(Mode mode, int screenW, int screenH);
     ~MiniWm();
     MiniWm(const MiniWm&) = delete;
@@ -29,12 +36,38 @@ class MiniWm {
     bool Viewable(xcb_window_t w);
     int MapRequests() const { return mapRequests_; }
 
+    // LoseMapsUntilReady: from now on it maps windows, and says so on the root window
+    // (_NET_SUPPORTING_WM_CHECK, as an EWMH window manager does once it runs).
+    void Announce();
+    // Icccm: holds the windows its clients unmap until LetGo, as a window manager that answers
+    // late; then lets them go.
+    void HoldWithdrawals() { hold_ = true; }
+    void LetGo();
+    // Icccm: minimises the window as a window manager does (WM_STATE Iconic, then unmapped).
+    void Iconify(xcb_window_t w);
+    // Whether the window's _NET_WM_STATE holds the state (for example "_NET_WM_STATE_ABOVE").
+    bool HasState(xcb_window_t w, const char* state);
+    // Client unmaps it has seen of windows it manages.
+    int Unmaps() const { return unmaps_; }
+
+    // What another program does (xdotool windowunmap, windowclose).
+    void Unmap(xcb_window_t w);
+    void Destroy(xcb_window_t w);
+
   private:
     void Configure(const xcb_configure_request_event_t* e);
+    void SetWmState(xcb_window_t w, std::uint32_t state);
+    void Withdraw(xcb_window_t w);
+    xcb_atom_t Atom(const char* name);
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     Mode mode_;
     int screenW_, screenH_;
     bool running_ = false;
     int mapRequests_ = 0;
+    bool ready_ = false;
+    bool hold_ = false;
+    int unmaps_ = 0;
+    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
+    std::vector<xcb_window_t> managed_, ownUnmaps_, held_;
 };
