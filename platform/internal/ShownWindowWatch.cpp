@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -140,6 +141,9 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         bool framed = false;
         // Unmapped by another program: the window manager's answer it waits for.
         Awaiting awaiting = Awaiting::Nothing;
+        // Mapped again by the layer: once the manager has it back, the boxes open above it
+        // go above it again.
+        bool shownAgain = false;
     };
 
     // The program's window with that X window, while the program shows it (not minimised).
@@ -189,6 +193,31 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         for (xcb_atom_t s : NetWmState(w))
             if (std::find(clientStates_.begin(), clientStates_.end(), s) != clientStates_.end())
                 watched.states.push_back(s);
+        if (watched.shownAgain) {
+            watched.shownAgain = false;
+            RaiseBoxesAbove(widget);
+        }
+    }
+
+    // A window managed afresh comes on top of its layer, and a box opened over it (one of the
+    // same layer, all boxes stay above the others) would stand below it: each box transient for
+    // it, and each one transient for that box, is raised again in turn, the innermost last, and
+    // that one, which the user answers next, gets the keyboard back.
+    static void RaiseBoxesAbove(QWidget* window) {
+        QWidget* top = nullptr;
+        QWindow* under = window->windowHandle();
+        for (int depth = 0; under && depth < 32; ++depth) {
+            QWidget* above = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window && w->isVisible() && w->windowHandle() &&
+                    w->windowHandle()->transientParent() == under)
+                    above = w;
+            if (!above) break;
+            above->raise();
+            top = above;
+            under = above->windowHandle();
+        }
+        if (top && top == QApplication::activeModalWidget()) top->activateWindow();
     }
 
     void Unmapped(xcb_window_t w) {
@@ -243,6 +272,7 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         if (!Shown(w)) return;
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
+        watched.shownAgain = true;
         std::vector<xcb_atom_t> states = NetWmState(w);
         const std::size_t had = states.size();
         for (xcb_atom_t s : watched.states)
