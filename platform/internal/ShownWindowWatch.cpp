@@ -141,10 +141,18 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         bool framed = false;
         // Unmapped by another program: the window manager's answer it waits for.
         Awaiting awaiting = Awaiting::Nothing;
-        // Mapped again by the layer: once the manager has it back, the boxes open above it
-        // go above it again.
-        bool shownAgain = false;
+        // Mapped again by the layer: once the manager has it back (mapped, and WM_STATE Normal,
+        // which openbox and fluxbox set after the mapping and mutter before it), the boxes open
+        // above it go above it again.
+        bool shownAgain = false, mappedAgain = false, stateAgain = false;
     };
+
+    void BackInTheManagersHands(xcb_window_t w, QWidget* widget) {
+        Watched& watched = windows_[w];
+        if (!watched.mappedAgain || !watched.stateAgain) return;
+        watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
+        RetakeBoxAbove(widget);
+    }
 
     // The program's window with that X window, while the program shows it (not minimised).
     static QWidget* Shown(xcb_window_t w) {
@@ -194,30 +202,26 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
             if (std::find(clientStates_.begin(), clientStates_.end(), s) != clientStates_.end())
                 watched.states.push_back(s);
         if (watched.shownAgain) {
-            watched.shownAgain = false;
-            RaiseBoxesAbove(widget);
+            watched.mappedAgain = true;
+            BackInTheManagersHands(w, widget);
         }
     }
 
-    // A window managed afresh comes on top of its layer, and a box opened over it (one of the
-    // same layer, all boxes stay above the others) would stand below it: each box transient for
-    // it, and each one transient for that box, is raised again in turn, the innermost last, and
-    // that one, which the user answers next, gets the keyboard back.
-    static void RaiseBoxesAbove(QWidget* window) {
-        QWidget* top = nullptr;
-        QWindow* under = window->windowHandle();
-        for (int depth = 0; under && depth < 32; ++depth) {
-            QWidget* above = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != window && w->isVisible() && w->windowHandle() &&
-                    w->windowHandle()->transientParent() == under)
-                    above = w;
-            if (!above) break;
-            above->raise();
-            top = above;
-            under = above->windowHandle();
+    // A window managed afresh comes on top of its layer, above the boxes opened over it: the
+    // window manager dropped their link to it as it let it go, and neither openbox nor fluxbox
+    // raises them above it again, whatever they are asked (fluxbox reads the link only when it
+    // takes a window). So the box transient for it goes the same way: taken off the screen, it
+    // is let go and taken afresh, on top, linked to the window under it again; and once it is
+    // back, the box above it in turn.
+    void RetakeBoxAbove(QWidget* window) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == window || !w->isVisible() || !w->windowHandle() ||
+                w->windowHandle()->transientParent() != window->windowHandle())
+                continue;
+            xcb_unmap_window(c_, xcb_window_t(w->internalWinId()));
+            xcb_flush(c_);
+            return;
         }
-        if (top && top == QApplication::activeModalWidget()) top->activateWindow();
     }
 
     void Unmapped(xcb_window_t w) {
@@ -248,7 +252,12 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
 
     void WmStateChanged(xcb_window_t w) {
         auto it = windows_.find(w);
-        if (it == windows_.end() || it->second.awaiting != Awaiting::Withdraw) return;
+        if (it == windows_.end()) return;
+        if (it->second.shownAgain && WmState(w) == Managed::Normal) {
+            it->second.stateAgain = true;
+            if (QWidget* widget = Shown(w)) BackInTheManagersHands(w, widget);
+        }
+        if (it->second.awaiting != Awaiting::Withdraw) return;
         const Managed state = WmState(w);
         if (state == Managed::Iconic) {
             it->second.awaiting = Awaiting::Nothing;
@@ -273,6 +282,7 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
         watched.shownAgain = true;
+        watched.mappedAgain = watched.stateAgain = false;
         std::vector<xcb_atom_t> states = NetWmState(w);
         const std::size_t had = states.size();
         for (xcb_atom_t s : watched.states)

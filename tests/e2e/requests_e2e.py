@@ -70,8 +70,8 @@ REPORT = re.compile(r"ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error
                     r"SUMMARY: \w+Sanitizer")
 
 REQUESTS = ("minimise", "move", "clamp", "activate", "unmap", "close", "destroy")
-# What an unmapped window, shown again, still says of itself to the window manager.
-KEPT_STATE = {"clock": "_NET_WM_STATE_ABOVE", "alarm": "_NET_WM_STATE_SKIP_TASKBAR"}
+# What a window says of itself to the window manager, which an unmapped one shown again keeps.
+CLIENT_STATES = ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL")
 
 
 class Program(Velmo):
@@ -421,13 +421,16 @@ class Matrix:
                                   + self.app.window_names())
             self.sound()
         elif request == "unmap":
+            def said():
+                return {a for a in CLIENT_STATES if a in s.prop(win, "_NET_WM_STATE")}
+            before = said()
+            if role in ("clock", "alarm") and not before:
+                raise CheckFailed(f"the {role} says none of {CLIENT_STATES}")
             s.xdotool("windowunmap", win)
             wait_for(f"the {role} shown again after another program unmapped it", lambda: (
                 shown(s, win), s.geometry(win)), timeout=5)
-            state = KEPT_STATE.get(role, "_NET_WM_STATE_ABOVE" if is_box else None)
-            if state:
-                wait_for(f"the {role} shown again keeps {state}", lambda: (
-                    state in (p := s.prop(win, "_NET_WM_STATE")), p), timeout=3)
+            wait_for(f"the {role} shown again still says {sorted(before)}", lambda: (
+                said() >= before, sorted(said())), timeout=3)
             if under_box:
                 self.box_stays_above(win, st.windows[boxes_over[-1]])
             self.check_place(role, win, under_box)
