@@ -213,12 +213,15 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     // takes a window). So the box transient for it goes the same way: taken off the screen, it
     // is let go and taken afresh, on top, linked to the window under it again; and once it is
     // back, the box above it in turn.
+    // A window manager that keeps the link (mutter) keeps the box above and needs nothing.
     void RetakeBoxAbove(QWidget* window) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == window || !w->isVisible() || !w->windowHandle() ||
                 w->windowHandle()->transientParent() != window->windowHandle())
                 continue;
-            xcb_unmap_window(c_, xcb_window_t(w->internalWinId()));
+            const auto box = xcb_window_t(w->internalWinId());
+            if (!Below(box, xcb_window_t(window->internalWinId()))) return;
+            xcb_unmap_window(c_, box);
             xcb_flush(c_);
             return;
         }
@@ -240,6 +243,29 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         } else {
             ShowAgain(w);
         }
+    }
+
+    // The child of the root window that holds the window (its frame, or itself).
+    xcb_window_t TopOf(xcb_window_t w) {
+        for (int depth = 0; depth < 8; ++depth) {
+            auto t = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+            if (!t) return XCB_WINDOW_NONE;
+            if (t->parent == root_) return w;
+            w = t->parent;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // Whether the window stands below the other one on the screen (the root's children are in
+    // stacking order, lowest first).
+    bool Below(xcb_window_t w, xcb_window_t other) {
+        const xcb_window_t a = TopOf(w), b = TopOf(other);
+        auto t = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+        if (!t || !a || !b || a == b) return false;
+        const xcb_window_t* children = xcb_query_tree_children(t.get());
+        const int n = xcb_query_tree_children_length(t.get());
+        const auto posA = std::find(children, children + n, a), posB = std::find(children, children + n, b);
+        return posA != children + n && posB != children + n && posA < posB;
     }
 
     void Reparented(xcb_window_t w, xcb_window_t parent) {
