@@ -151,14 +151,7 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         Watched& watched = windows_[w];
         if (!watched.mappedAgain || !watched.stateAgain) return;
         watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
-        if (RetakeBoxAbove(widget)) return;
-        // The box the user answers next is back: openbox puts a window that it does not let
-        // take the focus below the focused one, so it is raised and activated as a box that
-        // closes activates the one under it.
-        if (widget == QApplication::activeModalWidget()) {
-            widget->raise();
-            widget->activateWindow();
-        }
+        RetakeBoxAbove(widget);
     }
 
     // The program's window with that X window, while the program shows it (not minimised).
@@ -221,25 +214,17 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     // is let go and taken afresh, on top, linked to the window under it again; and once it is
     // back, the box above it in turn.
     // A window manager that keeps the link (mutter) keeps the box above and needs nothing.
-    bool RetakeBoxAbove(QWidget* window) {
+    void RetakeBoxAbove(QWidget* window) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == window || !w->isVisible() || !w->windowHandle() ||
                 w->windowHandle()->transientParent() != window->windowHandle())
                 continue;
-            const auto box = xcb_window_t(w->internalWinId()), under = xcb_window_t(window->internalWinId());
-            if (!Below(box, under)) {
-                // Above it already (mutter keeps it so): said again, the link is read again
-                // (openbox), and later stacking, a minimise for one, keeps the box above.
-                xcb_change_property(c_, XCB_PROP_MODE_REPLACE, box, XCB_ATOM_WM_TRANSIENT_FOR,
-                                    XCB_ATOM_WINDOW, 32, 1, &under);
-                xcb_flush(c_);
-                return false;
-            }
+            const auto box = xcb_window_t(w->internalWinId());
+            if (!Below(box, xcb_window_t(window->internalWinId()))) return;
             xcb_unmap_window(c_, box);
             xcb_flush(c_);
-            return true;
+            return;
         }
-        return false;
     }
 
     void Unmapped(xcb_window_t w) {

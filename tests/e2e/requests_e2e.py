@@ -432,8 +432,7 @@ class Matrix:
             wait_for(f"the {role} shown again still says {sorted(before)}", lambda: (
                 said() >= before, sorted(said())), timeout=3)
             if under_box:
-                # The window manager takes the boxes above it afresh, one after the other.
-                self.box_stays_above(win, st.windows[boxes_over[-1]], timeout=6)
+                self.box_stays_above(win, st.windows[boxes_over[-1]])
             self.check_place(role, win, under_box)
             self.sound()
         elif request == "move":
@@ -477,12 +476,12 @@ class Matrix:
         self.app.answer(box, "the box")
         wait_for("the alarm window active again", lambda: (active(s) == win, active(s)), 3)
 
-    def box_stays_above(self, win, box, timeout=2):
+    def box_stays_above(self, win, box):
         def probe():
             stack = self.s.stacking()
             ok = box in stack and (win not in stack or stack.index(box) > stack.index(win))
             return ok and shown(self.s, box), stack
-        wait_for("the box stays open above the window it belongs to", probe, timeout=timeout)
+        wait_for("the box stays open above the window it belongs to", probe, timeout=2)
 
     def shown_clock_back(self):
         """The clock comes back where it was when it hid, active: the program showed it."""
