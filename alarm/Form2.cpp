@@ -135,14 +135,6 @@ void Form2::Form_QueryClose() {
     Form_Unload();
 }
 
-// The window has no minimise box; minimised by the window manager anyway, it would leave no
-// window of the program on the screen (it has no task-bar button and the clock is hidden), so
-// that counts as closing it.
-bool Form2::Form_Minimized() {
-    Form_Unload();
-    return false;
-}
-
 void Form2::Form_Unload() {
     shell_.ShowForm1();
     shell_.Form1MostFront();

@@ -24,7 +24,6 @@ class Form2 : public platform::Form {
     // Events.
     void Form_Load();
     void Form_QueryClose() override;
-    bool Form_Minimized() override;
     void Form_Unload();
     void Timer1_Click();
     void Timer2_Click();

@@ -6,7 +6,9 @@
 #include "Fonts.h"
 #include "internal/Accessibility.h"
 #include "internal/ClassicLook.h"
+#include "internal/CloseRequests.h"
 #include "internal/ContextMenuKey.h"
+#include "internal/ShownWindowWatch.h"
 
 #include <QEvent>
 #include <QFont>
@@ -67,6 +69,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(toolkitTexts_.get());
     InstallAccessibleRoles();
     ShiftF10OpensContextMenus(this);
+    // What the window system does to the windows on X11: close requests, windows destroyed or
+    // unmapped by another program, a window manager's arrival.
+    WatchWindowSystemRequests();
+    WatchShownWindows();
 }
 
 Application::~Application() = default;

@@ -54,7 +54,10 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     WindowHints hints;
     hints.closeBoxOnly = style.toolWindow;
     hints.skipTaskbar = style.toolWindow;
-    WatchFormWindow(native_->window.get(), hints, [this] { return visible_ && Form_Minimized(); });
+    // None of the program's windows has a minimise box: one the window manager minimises
+    // anyway comes back as it was, what was typed into it kept (the alarm window has no
+    // task-bar button to bring it back by, and the clock is hidden behind it).
+    WatchFormWindow(native_->window.get(), hints, [this] { return visible_; });
 }
 
 Form::~Form() {

@@ -119,9 +119,6 @@ class Form : public Container {
     virtual void Form_DblClick() {}
     // A close request from the window system; the window stays unless the handler acts.
     virtual void Form_QueryClose() {}
-    // The window manager minimised the shown window. True brings it back (none of the
-    // program's windows has a minimise box); false when the handler has dealt with it.
-    virtual bool Form_Minimized() { return true; }
     // The keyboard asked for the window's context menu (the Menu key, Shift+F10) while no
     // control of it that has a menu of its own held the focus.
     virtual void Form_ContextMenuKey() {}

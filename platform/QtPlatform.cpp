@@ -4,7 +4,6 @@
 #include "QtPlatform.h"
 
 #include "Timer.h"
-#include "internal/CloseRequests.h"
 #include "internal/QtMessageBox.h"
 
 #include <QApplication>
@@ -34,9 +33,7 @@ class QtTickSource : public TickSource {
 
 } // namespace
 
-QtPlatform::QtPlatform() {
-    WatchWindowSystemRequests();
-}
+QtPlatform::QtPlatform() = default;
 
 LocalTime QtPlatform::Now() {
     return SystemLocalTime(&tzCheckedMinute_);

@@ -628,8 +628,11 @@ TEST(PlatformContract, AMenuOpenWhileTicksRun) {
 // system asks to close its window: the request is refused, as the modal box keeps the user out
 // of every window. The window's own handler then unloads it while its box is still open (as any
 // handler running inside a box's loop may): the window is hidden, but it is destroyed only once
-// the box has closed and the handler waiting in it has returned. After the box, the window
-// under it (when it is still open) is the active one again, its focus where it was.
+// the box has closed and the handler waiting in it has returned. Another program destroying
+// the window's native window meanwhile is a close no box refuses: the window is unloaded as its
+// close unloads it, the clock shows again, and the window too lives on until the box has
+// closed. After the box, the window under it (when it is still open) is the active one again,
+// its focus where it was.
 TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
     struct Case {
         const char* what;
@@ -672,7 +675,9 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
          [](Rig& r) { r.program->AlarmWindow()->Command1->Click(); }, "Timer 2\r\n受け付けました（＾＾）",
          false},
     };
-    for (const bool unloadedInside : {false, true}) {
+    enum class Inside { Closed, Unloaded, Destroyed };
+    for (const Inside inside : {Inside::Closed, Inside::Unloaded, Inside::Destroyed}) {
+        const bool unloadedInside = inside != Inside::Closed;
         for (const Case& c : cases) {
             struct Seen {
                 std::vector<std::string> opened;
@@ -684,10 +689,13 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                 bool activeAfter;
                 bool focusKept;
                 bool ended;
+                bool clockBack;
                 bool operator==(const Seen&) const = default;
             };
-            SCOPED_TRACE(std::string(c.what) +
-                         (unloadedInside ? ", unloaded by its handler" : ", closed by the window system"));
+            SCOPED_TRACE(std::string(c.what) + (inside == Inside::Closed ? ", closed by the window system"
+                                                : inside == Inside::Unloaded
+                                                    ? ", unloaded by its handler"
+                                                    : ", destroyed by another program"));
             const std::vector<Seen> seen = SeenOnBoth<Seen>([&](Rig& rig, Seen& s) {
                 rig.Start(2001, 9, 15, 12, 4, 50);
                 rig.RunTicks(2);
@@ -705,8 +713,10 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                     if (!asked) {
                         asked = true;
                         return {Decision::Act, [&, r, w, native] {
-                                    if (unloadedInside) {
+                                    if (inside == Inside::Unloaded) {
                                         w->Form_QueryClose();
+                                    } else if (inside == Inside::Destroyed) {
+                                        platform::WindowSystemDestroyed(native);
                                     } else {
                                         s.refused = !platform::WindowSystemClose(native);
                                     }
@@ -730,6 +740,7 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
                     s.focusKept = native->focusWidget() == focusBefore;
                 }
                 s.ended = rig.Ended();
+                s.clockBack = rig.ClockWindow().Visible() && rig.ClockWindow().NativeWindow()->isVisible();
                 // What is left open closes, as the window system closes it when no box is open.
                 if (s.openAfter) {
                     EXPECT_TRUE(platform::WindowSystemClose(native));
@@ -742,8 +753,8 @@ TEST(PlatformContract, AWindowOutlivesTheBoxesOfItsHandlers) {
             ASSERT_EQ(seen.size(), 2u);
             const bool open = c.openAfter && !unloadedInside;
             EXPECT_EQ(seen[0].opened, (std::vector<std::string>{"1 " + c.box}));
-            const Seen expected{seen[0].opened, true, !unloadedInside, unloadedInside, true, open, open,
-                                open,           false};
+            const Seen expected{seen[0].opened, true, !unloadedInside, unloadedInside, true, open,
+                                open,           open, false,           !open};
             EXPECT_TRUE(seen[0] == expected) << c.what;
             EXPECT_TRUE(seen[1] == expected)
                 << c.what << "; Qt saw: refused " << seen[1].refused << " hidden inside "
@@ -808,6 +819,104 @@ TEST(PlatformContract, TheFarewellBoxClosedFromUnderAnotherBoxEndsAtOnce) {
     EXPECT_EQ(rig.EndCode(), 0);
     ASSERT_GE(ticksAtClose, 0);
     EXPECT_LE(ticksAtEnd - ticksAtClose, 2) << "the end came " << ticksAtEnd - ticksAtClose << " ticks after";
+}
+
+// A box whose native window another program destroyed, on the Qt platform alone (the test
+// platform's boxes have no window): it counts as answered as its close button answers it, also
+// from under another box. The re-set question is answered No (the choice is cleared, the slot
+// stays armed), the confirmation OK (the slot is stored, the alarm window closes, the clock comes
+// back); slot 1's box under slot 2's is answered at once and the handler under it goes on once
+// the top one closes; the farewell box ends the program at once with status 0.
+TEST(PlatformContract, ABoxWhoseWindowIsDestroyedIsAnsweredAsItsCloseButtonAnswers) {
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> open; // opens the box (and any above it) from a click
+        std::string box;
+        std::function<void(Rig&)> check; // after the boxes have closed
+    };
+    const auto alarmOpen = [](Rig& r) {
+        r.ClockWindow().mnuTimer_Click();
+        r.Settle();
+    };
+    const Case cases[] = {
+        {"the re-set question",
+         [&](Rig& r) {
+             Arm(r.program->State(), 1, 13, 0);
+             alarmOpen(r);
+             r.program->AlarmWindow()->Menus->Find("Timer1")->Click();
+         },
+         "タイマーはセットされています\r\nセットし直しますか？",
+         [](Rig& r) {
+             ASSERT_NE(r.program->AlarmWindow(), nullptr);
+             EXPECT_EQ(r.program->State().AL_Flag[4], 0);
+             EXPECT_EQ(r.program->State().AL_Flag[1], 1);
+         }},
+        {"the confirmation",
+         [&](Rig& r) {
+             alarmOpen(r);
+             r.program->AlarmWindow()->Menus->Find("Timer2")->Click();
+             r.program->AlarmWindow()->Text4->SetText("13");
+             r.program->AlarmWindow()->Command1->Click();
+         },
+         "Timer 2\r\n受け付けました（＾＾）",
+         [](Rig& r) {
+             EXPECT_EQ(r.program->AlarmWindow(), nullptr);
+             EXPECT_EQ(r.program->State().AL_Flag[2], 1);
+             EXPECT_EQ(r.program->State().AL_Hour[2], 13);
+             EXPECT_TRUE(r.ClockWindow().Visible());
+         }},
+        {"slot 1's box under slot 2's", [](Rig&) {}, AlarmText(1, 12, 5),
+         [](Rig& r) {
+             EXPECT_EQ(r.program->State().AL_Flag[1], 0);
+             EXPECT_EQ(r.program->State().AL_Flag[2], 0);
+             EXPECT_EQ(r.Env().BoxesOpen(), 0);
+         }},
+        {"the farewell box", [](Rig& r) { r.ClockWindow().mnuEnd_Click(); }, Farewell,
+         [](Rig& r) {
+             EXPECT_TRUE(r.Ended());
+             EXPECT_EQ(r.EndCode(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtRig rig;
+        rig.Start(2001, 9, 15, 12, 4, 58);
+        const bool stacked = c.box == AlarmText(1, 12, 5);
+        if (stacked) {
+            Arm(rig.program->State(), 1, 12, 5);
+            Arm(rig.program->State(), 2, 12, 6);
+        }
+        bool destroyed = false, topClosed = false;
+        rig.policy = [&](const OpenBox& b) -> Decision {
+            // Slot 1's box is destroyed once slot 2's has opened above it.
+            const bool target = stacked ? b.depth == 2 : b.text == c.box;
+            if (target && !destroyed)
+                return {Decision::Act, [&] {
+                            destroyed = true;
+                            QMessageBox* box = BoxWithText(c.box);
+                            ASSERT_NE(box, nullptr);
+                            WindowSystemDestroyed(box);
+                        }};
+            // Slot 2's box is answered once the one below it is seen answered (hidden).
+            if (stacked && b.depth == 2 && !BoxWithText(c.box)) {
+                topClosed = true;
+                return {Decision::Close, {}};
+            }
+            if (stacked || b.text == c.box) return {}; // answered by its destruction alone
+            return {Decision::Close, {}};
+        };
+        if (c.box == Farewell) {
+            rig.RunUntilEnd([&] { c.open(rig); });
+        } else {
+            c.open(rig);
+            rig.RunTicks(stacked ? 75 : 3);
+            rig.Settle();
+        }
+        rig.policy = nullptr;
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(topClosed, stacked);
+        c.check(rig);
+    }
 }
 
 } // namespace

@@ -68,17 +68,22 @@ TEST_F(WindowSystem, OwnMovesReadBackAsSetAndAForeignMoveIsAdopted) {
     EXPECT_DOUBLE_EQ(w.Top(), 300 * 15);
 }
 
-TEST_F(WindowSystem, MinimisingTheAlarmWindowClosesItAndTheClockComesBack) {
+TEST_F(WindowSystem, AMinimisedAlarmWindowComesBackAsItWas) {
     f.f1().mnuTimer_Click();
     QCoreApplication::processEvents();
-    ASSERT_NE(f.program->AlarmWindow(), nullptr);
-    ASSERT_FALSE(f.f1().Visible());
-    f.program->AlarmWindow()->NativeWindow()->setWindowState(Qt::WindowMinimized);
+    Form2* alarm = f.program->AlarmWindow();
+    ASSERT_NE(alarm, nullptr);
+    alarm->Menus->Find("Timer2")->Click();
+    alarm->Text1->SetText("2031");
+    alarm->NativeWindow()->setWindowState(Qt::WindowMinimized);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(f.program->AlarmWindow(), nullptr);
-    EXPECT_TRUE(f.f1().Visible());
-    EXPECT_TRUE(f.f1().NativeWindow()->isVisible());
+    ASSERT_EQ(f.program->AlarmWindow(), alarm);
+    EXPECT_FALSE(alarm->NativeWindow()->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(alarm->NativeWindow()->isVisible());
+    EXPECT_EQ(alarm->Text1->Text(), "2031");
+    EXPECT_EQ(f.program->State().AL_Flag[4], 2);
+    EXPECT_FALSE(f.f1().Visible());
 }
 
 TEST_F(WindowSystem, AMinimisedClockOrCalendarComesBack) {

@@ -49,15 +49,11 @@ void CloseLater(QWidget* w) {
         Qt::QueuedConnection);
 }
 
-QWidget* TopLevelOf(xcb_window_t window) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->internalWinId() && xcb_window_t(w->internalWinId()) == window) return w;
-    return nullptr;
-}
-
 // The close requests (WM_DELETE_WINDOW) for the program's windows while a box is open, which
-// the toolkit would drop for every window the box blocks; and the main window's X window
-// destroyed by another client, after which no window of the program could ever show again.
+// the toolkit would drop for every window the box blocks; and the X windows of the program
+// destroyed by another client. The toolkit takes no notice of those: it goes on sending
+// requests for the dead window (which fail without a word) and believes it shown, so a box
+// would keep its loop and its modality for ever.
 class WindowSystemFilter : public QAbstractNativeEventFilter {
   public:
     explicit WindowSystemFilter(xcb_connection_t* c)
@@ -69,10 +65,9 @@ class WindowSystemFilter : public QAbstractNativeEventFilter {
         const auto kind = ev->response_type & 0x7f;
         if (kind == XCB_DESTROY_NOTIFY) {
             const auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(ev);
-            QWidget* w = TopLevelOf(d->window);
             // The program's own windows are destroyed by the toolkit, which forgets their
             // X window first; one it still holds went at another client's hands.
-            if (w && w->property(MainMark).toBool()) MainWindowLost();
+            if (QWidget* w = ProgramWindowOf(d->window)) WindowSystemDestroyed(w);
             return false;
         }
         if (kind != XCB_CLIENT_MESSAGE) return false;
@@ -80,24 +75,31 @@ class WindowSystemFilter : public QAbstractNativeEventFilter {
         if (cm->format != 32 || cm->type != protocols_ || cm->data.data32[0] != deleteWindow_) return false;
         // Nothing blocks the window: the toolkit delivers the request itself.
         if (!QApplication::activeModalWidget()) return false;
-        QWidget* w = TopLevelOf(cm->window);
+        QWidget* w = ProgramWindowOf(cm->window);
         if (!w) return false;
         WindowSystemClose(w);
         return true;
     }
 
   private:
-    [[noreturn]] static void MainWindowLost() {
-        std::fputs("velmo: the clock's window was destroyed by another program; the clock ends.\n", stderr);
-        std::fflush(stderr);
-        // At once: every further request of the toolkit for that window would fail.
-        _exit(1);
-    }
-
     xcb_atom_t protocols_, deleteWindow_;
 };
 
+[[noreturn]] void MainWindowLost() {
+    std::fputs("velmo: the clock's window was destroyed by another program; the clock ends.\n", stderr);
+    std::fflush(stderr);
+    // At once: every further request of the toolkit for that window would fail.
+    _exit(1);
+}
+
 } // namespace
+
+QWidget* ProgramWindowOf(unsigned long nativeId) {
+    if (!nativeId) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == nativeId) return w;
+    return nullptr;
+}
 
 bool WindowSystemClose(QWidget* window) {
     if (!window || !window->isWindow()) return false;
@@ -114,6 +116,28 @@ bool WindowSystemClose(QWidget* window) {
         return true;
     }
     return false;
+}
+
+void WindowSystemDestroyed(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    if (window->property(MainMark).toBool()) MainWindowLost();
+    QPointer<QWidget> target(window);
+    if (auto* top = dynamic_cast<TopWindow*>(window)) {
+        // Only a shown form is open: an unloaded one is hidden and goes once its boxes close.
+        if (!top->OwnerForm().Visible()) return;
+        // Its close handler, which no box refuses: the window is gone whatever the program says.
+        QMetaObject::invokeMethod(
+            window,
+            [target] {
+                if (auto* t = static_cast<TopWindow*>(target.data()); t && t->OwnerForm().Visible())
+                    t->OwnerForm().Form_QueryClose();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // A box closes as its close button closes it, also from under the boxes above it: its
+    // answer is given now, and its handler goes on once those have closed.
+    if (window->isVisible()) CloseLater(window);
 }
 
 void MarkMainWindow(QWidget* window) {

@@ -4,14 +4,14 @@
 #pragma once
 // What the window system asks of the program's windows besides moving them: close requests
 // (see platform/CloseRequest.h), which the toolkit would drop for every window that a modal
-// box blocks, and the main window's X window destroyed by another client.
+// box blocks, and the program's X windows destroyed by another client.
 class QWidget;
 
 namespace platform {
 
-// Routes the X connection's close requests through WindowSystemClose and ends the program
-// when another client destroys the main window, for as long as the application runs; does
-// nothing on a platform without X11 windows.
+// Routes the X connection's close requests through WindowSystemClose and the destruction of
+// the program's X windows by another client through WindowSystemDestroyed, for as long as the
+// application runs; does nothing on a platform without X11 windows.
 void WatchWindowSystemRequests();
 
 // The program's main window: its close request goes through while a box is open, and the
@@ -19,5 +19,8 @@ void WatchWindowSystemRequests();
 void MarkMainWindow(QWidget* window);
 // A message box whose answer acts at once (Platform::MsgBoxAnsweredAtOnce).
 void MarkAnsweredAtOnce(QWidget* box);
+
+// The program's top-level window whose native window is `nativeId`, if any.
+QWidget* ProgramWindowOf(unsigned long nativeId);
 
 } // namespace platform

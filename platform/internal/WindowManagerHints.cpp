@@ -118,8 +118,8 @@ QWidget* OwnerOf(QWidget* box) {
 
 class Watcher : public QObject {
   public:
-    Watcher(QWidget* w, WindowHints hints, std::function<bool()> minimised, bool box)
-        : QObject(w), w_(w), hints_(hints), minimised_(std::move(minimised)), box_(box) {
+    Watcher(QWidget* w, WindowHints hints, std::function<bool()> shown, bool box)
+        : QObject(w), w_(w), hints_(hints), shown_(std::move(shown)), box_(box) {
         w->installEventFilter(this);
     }
 
@@ -157,10 +157,7 @@ class Watcher : public QObject {
 
     void OnMinimised() {
         if (!Minimised(w_) || !w_->isVisible()) return;
-        // A box always comes back; so does a window while a box is open over it, since the
-        // box belongs to it and closing it now would pull the ground from under the box.
-        const bool keep = box_ || QApplication::activeModalWidget() || !minimised_ || minimised_();
-        if (keep) Restore();
+        if (!shown_ || shown_()) Restore();
     }
 
     void Restore() {
@@ -172,15 +169,15 @@ class Watcher : public QObject {
 
     QWidget* w_;
     WindowHints hints_;
-    std::function<bool()> minimised_;
+    std::function<bool()> shown_;
     bool box_;
 };
 
 } // namespace
 
-void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> minimised) {
+void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> shown) {
     window->setProperty(FormMark, true);
-    new Watcher(window, hints, std::move(minimised), false);
+    new Watcher(window, hints, std::move(shown), false);
 }
 
 void ApplyBoxHints(QWidget* box) {

@@ -21,11 +21,10 @@ struct WindowHints {
     bool skipTaskbar = false;
 };
 
-// Watches a form's top-level window. When the window manager minimises it while the program
-// shows it, `minimised` is asked what to do: true brings the window back, false leaves it to
-// the handler (which has, for example, closed the window). While a message box is open the
-// window always comes back: the box belongs to it.
-void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> minimised);
+// Watches a form's top-level window. When the window manager minimises it while `shown` says
+// the program shows it, it comes back as it was, as a box does (none of the program's windows
+// offers minimising).
+void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> shown);
 
 // Prepares a message box before it is shown: a close box only, transient for the program's
 // window it belongs to (the box open below it, else the shown window that is active, else any

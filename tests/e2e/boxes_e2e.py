@@ -26,8 +26,9 @@ closes           the window system's close (wmctrl -c) to the calendar under its
                  the alarm window under its error box and its confirmation box is refused and
                  the program runs on; the alarm window opens with the keyboard, and gets it back
                  when its box closes, as the clock does after an alarm's box;
-                 the clock's X window destroyed by another client (xdotool windowclose) ends
-                 the program with one line and status 1.
+                 the calendar's box destroyed by another client (xdotool windowclose) counts
+                 as answered, the calendar destroyed is unloaded and the clock comes back;
+                 the clock's X window destroyed ends the program with one line and status 1.
 """
 
 import datetime
@@ -346,13 +347,16 @@ def group_closes(g):
             win not in app.windows(), app.window_names()))
         app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
 
-    def calendar():
+    def calendar_under_box():
         cal = app.open_calendar()
         geo = app.calendar_sized(cal)
         # The year box, emptied, then the GO button.
         app.type_into(geo.x + CLIENT[0] + 24 + 20, geo.y + CLIENT[1] + 16 + 11, "")
         app.click(cal, CLIENT[0] + 152 + 16, CLIENT[1] + 28 + 9)
-        box = app.new_box([], "the box 値を入力してね♪")
+        return cal, app.new_box([], "the box 値を入力してね♪")
+
+    def calendar():
+        cal, box = calendar_under_box()
         refused_under_box(app, s, cal, box, "the calendar")
         closed_without_box(cal)
     g.step("the calendar, asked to close under its box 値を入力してね♪, stays; answered, the "
@@ -401,6 +405,20 @@ def group_closes(g):
     g.step("the alarm window, asked to close under its confirmation box, stays until it is "
            "answered; the slot it confirmed fires; after the alarm's box the clock is active",
            under_confirmation)
+
+    def destroyed_box_and_calendar():
+        cal, box = calendar_under_box()
+        s.xdotool("windowclose", box)
+        wait_for("the destroyed box counts as answered", lambda: (
+            box not in app.boxes(), app.window_names()))
+        wait_for("the calendar is active again", lambda: (
+            active_window(s) == cal, f"active {active_window(s)}, calendar {cal}"), timeout=5)
+        s.xdotool("windowclose", cal)
+        wait_for("the destroyed calendar is unloaded", lambda: (
+            cal not in app.windows(), app.window_names()))
+        app.wait_geometry("the clock back at its place", home.x, home.y, home.w, home.h)
+    g.step("the calendar's box destroyed by another client counts as answered and the calendar is "
+           "active again; the calendar destroyed, the clock comes back", destroyed_box_and_calendar)
 
     def destroyed():
         s.xdotool("windowclose", app.main)

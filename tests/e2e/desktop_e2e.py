@@ -9,8 +9,8 @@
     desktop_e2e.py --velmo build/velmo --window-manager mutter edges foreign_after_drag places
 
 minimise: the window manager minimising the alarm window, the confirmation box and an alarm's
-box (xdotool windowminimize) never leaves the program without a usable window; the alarm
-window has no task-bar button; where the window manager honours the program's hints (not
+box (xdotool windowminimize) never leaves the program without a usable window: each comes back
+as it was, the alarm window with what was typed into it; the alarm window has no task-bar button; where the window manager honours the program's hints (not
 openbox, which offers minimising on every decorated window), none of them offers MINIMIZE.
 moves: a move the program did not ask for (xdotool windowmove) becomes the clock's place, for
 the drag, the calendar's left edge and the clock's return.
@@ -63,7 +63,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from driver import Velmo, drag, fake_clock  # noqa: E402
+from driver import ALARM_YEAR, Velmo, drag, fake_clock  # noqa: E402
 from runner import run_main  # noqa: E402
 from screen import (ANALOG_SIZE, CALENDAR_SIZE, DIAL_CENTRE, allowed_actions,  # noqa: E402
                     corner_of, fixed_size, iconic)
@@ -117,17 +117,28 @@ def group_minimise(g):
                     else ""), hints)
 
     def minimise_alarm_window():
+        # Letters in the year box: the arm button then answers with the box for a text that is
+        # no number, and the window stays open. Had the window come back afresh, the year would
+        # be prefilled, and the arm button would be accepted and close it.
+        app.choose_slot(win, 1)
+        app.type_into(*app.alarm_point(win, ALARM_YEAR), "abc")
         s.xdotool("windowminimize", win)
-        wait_for("the alarm window closes", lambda: (not app.alarm_window(),
-                                                     app.window_names()), timeout=1.0)
-        wait_for("the clock back on the screen", lambda: (
-            bool(app.geometry().mapped), app.geometry()), timeout=1.0)
-        menu_still_opens(app)
-    g.step("minimising the alarm window closes it and brings the clock back within a second",
+        time.sleep(0.2)
+        back_within_a_second(app, win, "the alarm window")
+        if win not in app.alarm_window():
+            raise CheckFailed("the alarm window closed: " + app.window_names())
+        before = app.boxes()
+        app.press_arm(win)
+        box = wait_for("a box after the arm button", lambda: (
+            bool(new := [b for b in app.boxes() if b not in before]), new))[0]
+        app.answer(box, "the box")
+        holds_for("the alarm window stays open (the letters were still in the year box)", lambda: (
+            win in app.alarm_window(), app.window_names()), 0.5)
+    g.step("minimising the alarm window brings it back within a second with what was typed",
            minimise_alarm_window)
 
     def confirmation():
-        w = app.open_alarm_window()
+        w = win
         # The menu タイマー, its item Timer1, then the arm button along the window's bottom.
         app.choose_slot(w, 1)
         box = app.fill_and_arm(w)

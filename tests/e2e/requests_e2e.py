@@ -6,14 +6,15 @@
 
     requests_e2e.py --velmo build-asan/velmo [--window-manager openbox|fluxbox|mutter] [matrix]
 
-A cell is one request (close, minimise, move, clamp, activate) sent from outside the program to
-one window (the clock, the alarm window, the calendar, each kind of message box) while the
-program is in one state (that window alone, its own box open, another window's box open, boxes
-nested). The requests are those of a task bar or a desktop tool: `wmctrl -i -c` (the window
+A cell is one request (close, minimise, move, clamp, activate, unmap, destroy) sent from outside
+the program to one window (the clock, the alarm window, the calendar, each kind of message box)
+while the program is in one state (that window alone, its own box open, another window's box open,
+boxes nested). The requests are those of a task bar or a desktop tool: `wmctrl -i -c` (the window
 manager's close), `xdotool windowminimize`, `xdotool windowmove` onto a place an earlier drag of
 the window went through, a place off the screen's edge (a manager that keeps windows on the screen
-clamps it; for the clock and the calendar also the program's own drag past the right edge), and
-`wmctrl -i -a` (activation).
+clamps it; for the clock and the calendar also the program's own drag past the right edge),
+`wmctrl -i -a` (activation), `xdotool windowunmap` (the window taken off the screen) and
+`xdotool windowclose` (its X window destroyed).
 
 Each cell ends with: no sanitizer report and the process alive (unless the cell ends the
 program), a window of the program on the screen, the focus where the program promises it (a
@@ -23,15 +24,18 @@ and for the clock and the calendar `Left`/`Top` equal to the real place: a drag 
 which holds only when the program's idea of its place is the X server's; the calendar opens with
 its left edge on the clock's Left (or against the right edge), and the clock comes back where it
 was when it hid. Where a box is open above the window, the drag waits until the box is answered
-at the end of the state (a modal box keeps the pointer out of the window). A manager that
-refuses to minimise a window offering no minimising (mutter) leaves the lone alarm window open.
+at the end of the state (a modal box keeps the pointer out of the window).
 
 What a request may do follows the program's rules on lifetime: a close request to the main
 window shows the farewell box; to any other window while a box is open it is refused; a box's
 close is its answer, but a box below another is kept out of reach by the one above, and its
 close is refused; the farewell box, however answered, ends the program at once, also from under
-another box. A minimised window or box comes back within a second, but the alarm window alone,
-minimised, closes.
+another box. A minimised window or box comes back within a second, as it was; so does an unmapped
+one, with its place above the others (the clock, the boxes) or off the task bar (the alarm
+window). A destroyed window is a close no box refuses: a box is answered as its close button
+answers it (also from under another box), the alarm window and the calendar are unloaded and the
+clock comes back (the boxes above them stay open and still answer), the clock's own ends the
+program with one line and status 1.
 
 Cells that leave the state as it was share one program and one state; the state is built again
 only when a cell changed it, and the program is started afresh after a cell that ended it or
@@ -65,7 +69,9 @@ SANITIZER_OPTIONS = {
 REPORT = re.compile(r"ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:|"
                     r"SUMMARY: \w+Sanitizer")
 
-REQUESTS = ("minimise", "move", "clamp", "activate", "close")
+REQUESTS = ("minimise", "move", "clamp", "activate", "unmap", "close", "destroy")
+# What a window says of itself to the window manager, which an unmapped one shown again keeps.
+CLIENT_STATES = ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL")
 
 
 class Program(Velmo):
@@ -400,30 +406,34 @@ class Matrix:
             self.sound()
         elif request == "minimise":
             # A manager that takes the program's word that a window offers no minimising
-            # (mutter) refuses the request: the window stays as it was.
-            offered = "MINIMIZE" in s.prop(win, "_NET_WM_ALLOWED_ACTIONS")
+            # (mutter) refuses the request: the window stays as it was. Every window, the alarm
+            # window too, comes back as it was.
             s.xdotool("windowminimize", win)
             time.sleep(0.2)
-            if role == "alarm" and not under_box:
-                try:
-                    wait_for("the alarm window closes", lambda: (
-                        not self.app.alarm_window(), self.app.window_names()), timeout=2)
-                except CheckFailed:
-                    if offered:
-                        raise
-                    holds_for("the alarm window, minimising refused, stays shown", lambda: (
-                        shown(s, win), f"{s.geometry(win)}, {s.prop(win, 'WM_STATE')[-30:]}"),
-                        0.5)
-                else:
-                    self.shown_clock_back()
-                    del st.windows["alarm"]
-                    st.name = "clock"
-            else:
-                wait_for(f"the {role} back on the screen within a second", lambda: (
-                    shown(s, win), f"{s.geometry(win)}, {s.prop(win, 'WM_STATE')[-30:]}"),
-                    timeout=1.5)
-                if under_box:
-                    self.box_stays_above(win, st.windows[boxes_over[-1]])
+            wait_for(f"the {role} back on the screen within a second", lambda: (
+                shown(s, win), f"{s.geometry(win)}, {s.prop(win, 'WM_STATE')[-30:]}"),
+                timeout=1.5)
+            if under_box:
+                self.box_stays_above(win, st.windows[boxes_over[-1]])
+            if role == "alarm" and win not in self.app.alarm_window():
+                # Closed and opened afresh it would have lost what was typed into it.
+                raise CheckFailed("the alarm window came back as another window: "
+                                  + self.app.window_names())
+            self.sound()
+        elif request == "unmap":
+            def said():
+                return {a for a in CLIENT_STATES if a in s.prop(win, "_NET_WM_STATE")}
+            before = said()
+            if role in ("clock", "alarm") and not before:
+                raise CheckFailed(f"the {role} says none of {CLIENT_STATES}")
+            s.xdotool("windowunmap", win)
+            wait_for(f"the {role} shown again after another program unmapped it", lambda: (
+                shown(s, win), s.geometry(win)), timeout=5)
+            wait_for(f"the {role} shown again still says {sorted(before)}", lambda: (
+                said() >= before, sorted(said())), timeout=3)
+            if under_box:
+                self.box_stays_above(win, st.windows[boxes_over[-1]])
+            self.check_place(role, win, under_box)
             self.sound()
         elif request == "move":
             self.move(role, win, under_box)
@@ -433,6 +443,8 @@ class Matrix:
             self.sound()
         elif request == "close":
             self.close(role, win, under_box, is_box)
+        elif request == "destroy":
+            self.destroy(role, win, under_box, is_box)
         else:
             raise CheckFailed(f"unknown request {request}")
 
@@ -642,6 +654,59 @@ class Matrix:
         self.sound()
         self.after_box(role)
 
+    def destroy(self, role, win, under_box, is_box):
+        """Another program destroys the window's X window (xdotool windowclose)."""
+        s, st = self.s, self.state
+        s.xdotool("windowclose", win)
+        if role in ("clock", "farewell"):
+            # The clock's own window ends the program with one line and status 1; the farewell
+            # box is answered by its destruction and ends it at once, status 0.
+            want = 1 if role == "clock" else 0
+            try:
+                code = self.app.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                raise CheckFailed(f"the program still runs 5 s after the {role}'s window was "
+                                  "destroyed: " + self.app.window_names()) from None
+            self.sound(ends=True)
+            self.state = None
+            if code != want:
+                raise CheckFailed(f"exit status {code}, expected {want}")
+            lines = [ln for ln in self.app.log().splitlines() if ln.startswith("velmo:")]
+            if role == "clock" and len(lines) != 1:
+                raise CheckFailed(f"expected one line, got {lines}")
+            return
+        if is_box:
+            # Answered as its close button answers it, also from under another box.
+            wait_for(f"the destroyed {role} gone", lambda: (win not in self.app.boxes(),
+                                                            self.app.window_names()), timeout=3)
+            if under_box:
+                top = st.windows[st.top()]
+                wait_for("the box above it still open", lambda: (shown(s, top), s.geometry(top)),
+                         timeout=2)
+                self.sound()
+                del st.windows[role]
+                return
+            self.sound()
+            self.after_box(role)
+            return
+        # A window: unloaded as its close unloads it, whatever boxes are open above it; the
+        # clock comes back, and the boxes stay open and still answer.
+        wait_for(f"the {role} unloaded", lambda: (win not in self.app.windows(),
+                                                  self.app.window_names()), timeout=3)
+        self.wait_clock_back()
+        for box_role in reversed([r for r in st.windows if r != role]):
+            box = st.windows[box_role]
+            wait_for(f"the {box_role} still open", lambda: (shown(s, box), s.geometry(box)),
+                     timeout=2)
+            self.app.answer(box, box_role)
+        time.sleep(0.3)
+        if self.app.alarm_window() or self.app.calendar():
+            raise CheckFailed("a window left open: " + self.app.window_names())
+        self.shown_clock_back()
+        self.sound()
+        self.drag_check(self.app.main, self.grab_of("clock"), "the clock")
+        self.state = State("clock", {"clock": self.app.main})
+
     def aftermath(self):
         """What answering the boxes left open does once a window went away under them: the
         sanitizer's report or the crash, if any (for the reason of a failed cell)."""
@@ -705,9 +770,10 @@ BOXES = ("error box", "question box", "confirm box", "calendar box", "alarm box"
 
 def cells():
     """Every (state, window, request), ordered so that the cells that keep the state come
-    first and those that change it last: the farewell box's close, the top box's close, then
-    the main window's close (the farewell box), the lone alarm window's minimise and close. A
-    close request to a box below another is refused and keeps the state."""
+    first and those that change it last: the farewell box's close and destruction, the top
+    box's, a lower box's destruction, then the main window's close (the farewell box), a lone
+    window's close, the destruction of a window, the clock's last. A close request to a box
+    below another is refused and keeps the state."""
     out = []
     for state, roles in STATES:
         keep, boxes, last = [], [], []
@@ -718,18 +784,22 @@ def cells():
                 if role == "clock" and "farewell" in roles and request == "close":
                     continue  # its farewell box is open already
                 below_a_box = roles.index(role) < len(roles) - 1
-                if request == "close" and role in BOXES and (role == "farewell" or
+                if request == "destroy" and role in BOXES:
+                    boxes.append((state, role, request))
+                elif request == "destroy":
+                    last.append((state, role, request))
+                elif request == "close" and role in BOXES and (role == "farewell" or
                                                              not below_a_box):
                     boxes.append((state, role, request))
                 elif request == "close" and (role == "clock" or len(roles) == 1):
-                    last.append((state, role, request))
-                elif request == "minimise" and role == "alarm" and len(roles) == 1:
                     last.insert(0, (state, role, request))
                 else:
                     keep.append((state, role, request))
         # The farewell box first: its close ends the program at once, also with other boxes
         # above it.
-        boxes.sort(key=lambda c: (c[1] != "farewell", -roles.index(c[1])))
+        boxes.sort(key=lambda c: (c[1] != "farewell", -roles.index(c[1]), c[2]))
+        # The clock's destruction ends the program: last of all.
+        last.sort(key=lambda c: c[1] == "clock" and c[2] == "destroy")
         out += keep + boxes + last
     return out
 

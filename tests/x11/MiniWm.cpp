@@ -7,16 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 void Sync(xcb_connection_t* c) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -42,11 +35,10 @@ MiniWm::~MiniWm() {
     if (c_) xcb_disconnect(c_);
 }
 
-// A window manager that starts announces itself, then takes over the windows already shown.
+// A window manager that starts announces itself (one that loses maps until it is ready does so
+// when the test says), then takes over the windows already shown.
 void MiniWm::TakeOver() {
-    const xcb_window_t check = root_;
-    const xcb_atom_t prop = Atom(c_, "_NET_SUPPORTING_WM_CHECK");
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    if (mode_ != Mode::LoseMapsUntilReady) SayRunning();
     if (mode_ == Mode::IgnorePlacement) {
         auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
         if (tree) {
@@ -86,11 +78,35 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     switch (e->response_type & 0x7f) {
     case XCB_MAP_REQUEST: {
         const auto* m = reinterpret_cast<const xcb_map_request_event_t*>(e);
+        ++mapRequests_;
+        if (mode_ == Mode::LoseMapsUntilReady && !ready_) break;
+        if (mode_ == Mode::Icccm) {
+            SetWmState(m->window, 1);
+            if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end())
+                managed_.push_back(m->window);
+        }
         xcb_map_window(c_, m->window);
         if (mode_ == Mode::IgnorePlacement) {
             // After the mapping, at (0, 0); the requests that came with the mapping are refused.
             Move(m->window, 0, 0);
             placing_.push_back(m->window);
+        }
+        break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+        if (mode_ != Mode::Icccm || u->event != root_) break;
+        if (std::find(managed_.begin(), managed_.end(), u->window) == managed_.end()) break;
+        if (auto own = std::find(ownUnmaps_.begin(), ownUnmaps_.end(), u->window); own != ownUnmaps_.end()) {
+            ownUnmaps_.erase(own);
+            break;
+        }
+        // Its client took it off the screen: a withdrawal.
+        ++unmaps_;
+        if (holdWithdrawals_) {
+            withdrawn_.push_back(u->window);
+        } else {
+            Withdraw(u->window);
         }
         break;
     }
@@ -138,8 +154,6 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
     if (mask) xcb_configure_window(c_, e->window, mask, values.data());
 }
 
-// A request that changes nothing is answered, as the conventions ask, with a synthetic configure
-// that tells the client where its window stays.
 void MiniWm::Refuse(const xcb_configure_request_event_t* e, int x, int y) {
     xcb_configure_notify_event_t n{};
     n.response_type = XCB_CONFIGURE_NOTIFY;
@@ -147,6 +161,79 @@ void MiniWm::Refuse(const xcb_configure_request_event_t* e, int x, int y) {
     n.x = std::int16_t(x), n.y = std::int16_t(y);
     n.width = e->width, n.height = e->height;
     xcb_send_event(c_, 0, e->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&n));
+}
+
+xcb_atom_t MiniWm::Atom(const char* name) {
+    auto* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+void MiniWm::SayRunning() {
+    const xcb_window_t check = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, check, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t prop = Atom("_NET_SUPPORTING_WM_CHECK");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    xcb_flush(c_);
+}
+
+void MiniWm::Announce() {
+    ready_ = true;
+    SayRunning();
+}
+
+void MiniWm::SetWmState(xcb_window_t w, std::uint32_t state) {
+    const std::uint32_t value[2] = {state, XCB_WINDOW_NONE};
+    const xcb_atom_t a = Atom("WM_STATE");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, a, a, 32, 2, value);
+}
+
+void MiniWm::Withdraw(xcb_window_t w) {
+    // EWMH: the window manager removes _NET_WM_STATE when a window is withdrawn.
+    xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+    SetWmState(w, 0);
+    managed_.erase(std::remove(managed_.begin(), managed_.end(), w), managed_.end());
+    xcb_flush(c_);
+}
+
+void MiniWm::LetGo() {
+    holdWithdrawals_ = false;
+    for (xcb_window_t w : withdrawn_)
+        Withdraw(w);
+    withdrawn_.clear();
+}
+
+void MiniWm::Iconify(xcb_window_t w) {
+    SetWmState(w, 3);
+    ownUnmaps_.push_back(w);
+    xcb_unmap_window(c_, w);
+    xcb_flush(c_);
+}
+
+bool MiniWm::HasState(xcb_window_t w, const char* state) {
+    auto* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (!r) return false;
+    const xcb_atom_t want = Atom(state);
+    const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const bool has = r->type == XCB_ATOM_ATOM && std::find(d, d + xcb_get_property_value_length(r) / 4,
+                                                           want) != d + xcb_get_property_value_length(r) / 4;
+    std::free(r);
+    return has;
+}
+
+void MiniWm::Unmap(xcb_window_t w) {
+    xcb_unmap_window(c_, w);
+    xcb_flush(c_);
+}
+
+void MiniWm::Destroy(xcb_window_t w) {
+    xcb_destroy_window(c_, w);
+    xcb_flush(c_);
 }
 
 void MiniWm::Move(xcb_window_t w, int x, int y) {
@@ -161,4 +248,12 @@ bool MiniWm::Place(xcb_window_t w, int& x, int& y) {
     x = r->dst_x, y = r->dst_y;
     std::free(r);
     return true;
+}
+
+bool MiniWm::Viewable(xcb_window_t w) {
+    auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+    if (!r) return false;
+    const bool v = r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return v;
 }

@@ -5,21 +5,28 @@
 // A window manager of a few lines, on a connection of its own to the test's X server, run from
 // the test's own loop (Pump). It behaves as the window managers the program meets do where they
 // differ from a plain X server: it keeps windows on the screen (clamping a move past the edge,
-// and answering one that changes nothing with a synthetic configure, as mutter and KWin do), or
+// and answering one that changes nothing with a synthetic configure, as mutter and KWin do),
 // ignores the first placement of a window it maps (as fluxbox does with a frameless window: it
-// maps the window, moves it to (0, 0) and refuses the requests that came with the mapping). It
-// may start after the program's windows are shown, taking them over as a starting window
-// manager does (announcing itself on the root window, and putting each window at (0, 0) when it
-// ignores placements), and it may answer late: while held, requests wait until the test lets
-// them through (as on a loaded machine, or while a window manager is starting). It draws no
-// frames. Every length is in the X server's (device) pixels.
+// maps the window, moves it to (0, 0) and refuses the requests that came with the mapping),
+// drops the requests to map a window until it announces itself ready (as a window manager that
+// is still starting may), or keeps the book of ICCCM and EWMH on the windows it manages
+// (WM_STATE Normal once mapped, Iconic when it minimises one; a window its client unmaps is let
+// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says). It may start
+// after the program's windows are shown, taking them over as a starting window manager does
+// (announcing itself on the root window, and putting each window at (0, 0) when it ignores
+// placements), and it may answer late: while held, requests wait until the test lets them
+// through (as on a loaded machine, or while a window manager is starting). It draws no frames.
+// It also acts as another program does on the program's windows: unmapping and destroying them.
+// Every length is in the X server's (device) pixels.
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class MiniWm {
   public:
-    enum class Mode { Honour, KeepOnScreen, IgnorePlacement };
+    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm };
     MiniWm(Mode mode, int screenW, int screenH);
     ~MiniWm();
     MiniWm(const MiniWm&) = delete;
@@ -36,14 +43,38 @@ class MiniWm {
     std::size_t Waiting() const { return queue_.size(); }
     // Moves a window on its own, as a user's drag through the manager or a tool would.
     void Move(xcb_window_t w, int x, int y);
-    // Where the window is on the server.
+    // Where the window is on the server, and whether it is viewable.
     bool Place(xcb_window_t w, int& x, int& y);
+    bool Viewable(xcb_window_t w);
+    int MapRequests() const { return mapRequests_; }
+
+    // LoseMapsUntilReady: from now on it maps windows, and says so on the root window
+    // (_NET_SUPPORTING_WM_CHECK, as an EWMH window manager does once it runs).
+    void Announce();
+    // Icccm: holds the windows its clients unmap until LetGo, as a window manager that answers
+    // late; then lets them go.
+    void HoldWithdrawals() { holdWithdrawals_ = true; }
+    void LetGo();
+    // Icccm: minimises the window as a window manager does (WM_STATE Iconic, then unmapped).
+    void Iconify(xcb_window_t w);
+    // Whether the window's _NET_WM_STATE holds the state (for example "_NET_WM_STATE_ABOVE").
+    bool HasState(xcb_window_t w, const char* state);
+    // Client unmaps it has seen of windows it manages.
+    int Unmaps() const { return unmaps_; }
+
+    // What another program does (xdotool windowunmap, windowclose).
+    void Unmap(xcb_window_t w);
+    void Destroy(xcb_window_t w);
 
   private:
     void Handle(const xcb_generic_event_t* e);
     void Configure(const xcb_configure_request_event_t* e);
     void Refuse(const xcb_configure_request_event_t* e, int x, int y);
     void TakeOver();
+    void SayRunning();
+    void SetWmState(xcb_window_t w, std::uint32_t state);
+    void Withdraw(xcb_window_t w);
+    xcb_atom_t Atom(const char* name);
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     Mode mode_;
@@ -53,4 +84,10 @@ class MiniWm {
     std::vector<xcb_generic_event_t*> queue_;
     // The windows it is placing while it handles one batch of requests.
     std::vector<xcb_window_t> placing_;
+    int mapRequests_ = 0;
+    bool ready_ = false;
+    bool holdWithdrawals_ = false;
+    int unmaps_ = 0;
+    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
+    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_;
 };

@@ -1,11 +1,14 @@
 // Where windows come to rest on a real X server, through the real Qt platform (xcb): the same
 // promises the offscreen groups rely on (Left and Top read what was set until the window system
 // has answered, then where the window really is; a place asked for is where the window comes to
-// rest), with a window manager that refuses moves past the screen's edge, one that ignores a
-// window's first placement, one that starts after the window is shown and one that answers
-// late. The offscreen platform honours every move at once and cannot show any of these, so they
-// are shown here. The binary starts its own Xvfb (see main below); run with QT_SCALE_FACTOR set
-// (the x11_scaled test), the same cases hold at that scale, the server counting device pixels.
+// rest; a window shown ends up on the screen, and stays there when another program unmaps it; a
+// window another program destroys is unloaded), with a window manager that refuses moves past
+// the screen's edge, one that ignores a window's first placement, one that starts after the
+// window is shown, one that answers late, one that loses the requests to map a window while it
+// is starting, and one that keeps the ICCCM book of its windows' states. The offscreen platform
+// honours every move at once and cannot show any of these, so they are shown here. The binary
+// starts its own Xvfb (see main below); run with QT_SCALE_FACTOR set (the x11_scaled test), the
+// same cases hold at that scale, the server counting device pixels.
 #include "AlarmFixture.h"
 #include "MiniWm.h"
 
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -84,6 +88,32 @@ struct OnX : ::testing::Test {
             const int handled = wm ? wm->Pump() : 0;
             Mark().Wait();
             quiet = handled ? 0 : quiet + 1;
+        }
+    }
+    // A new window manager and a new program.
+    void Restart(MiniWm::Mode mode) {
+        TearDown();
+        Start(mode);
+    }
+    // Lets the program and the window manager work until the condition holds, within a bound
+    // that only a fault reaches.
+    bool WaitFor(const std::function<bool()>& condition) {
+        QElapsedTimer t;
+        t.start();
+        while (!condition()) {
+            if (t.elapsed() > 20000) return false;
+            if (wm) wm->Pump();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    // Lets the program and the window manager work for a while, as the user would wait.
+    void Run(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (wm) wm->Pump();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
     struct Marker : QAbstractNativeEventFilter {
@@ -295,6 +325,109 @@ TEST_F(OnX, AWindowManagerThatStartsAfterTheClockLeavesItWhereItWasAsked) {
         f.program.reset();
         Settle();
         wm.reset();
+    }
+}
+
+// A window manager that drops the requests to map a window while it is starting: the clock's
+// first mapping is lost, and asked for again once the manager says it runs.
+TEST_F(OnX, AMappingLostByAStartingWindowManagerIsAskedForAgainWhenItIsReady) {
+    Start(MiniWm::Mode::LoseMapsUntilReady);
+    ASSERT_TRUE(WaitFor([&] { return wm->MapRequests() >= 1; })) << "the clock asked to be mapped";
+    ASSERT_FALSE(wm->Viewable(Win(f.f1())));
+    wm->Announce();
+    EXPECT_TRUE(WaitFor([&] { return wm->Viewable(Win(f.f1())); })) << wm->MapRequests() << " map requests";
+}
+
+// Another program unmaps a shown window (xdotool windowunmap): with no window manager's book
+// kept, with one that lets the window go at once and with one that answers late, the window is
+// shown again, with the states the program asked for (the clock above every window, the alarm
+// window without a task-bar button) although the manager removed them as it let it go.
+TEST_F(OnX, AShownWindowAnotherProgramUnmapsIsShownAgain) {
+    struct Case {
+        const char* what;
+        MiniWm::Mode mode;
+        bool late;
+    };
+    const Case cases[] = {{"no window manager's book", MiniWm::Mode::Honour, false},
+                          {"a manager that lets it go at once", MiniWm::Mode::Icccm, false},
+                          {"a manager that lets it go late", MiniWm::Mode::Icccm, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart(c.mode);
+        const auto unmapAndBack = [&](Form& form, const char* state, const char* what) {
+            SCOPED_TRACE(what);
+            const xcb_window_t w = Win(form);
+            ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+            ASSERT_TRUE(wm->HasState(w, state));
+            const int unmapsBefore = wm->Unmaps();
+            if (c.late) wm->HoldWithdrawals();
+            wm->Unmap(w);
+            if (c.late) {
+                ASSERT_TRUE(WaitFor([&] { return wm->Unmaps() > unmapsBefore; }));
+                // Time for a program that asks too early to show it: the manager still holds it.
+                Run(300);
+                EXPECT_FALSE(wm->Viewable(w)) << "mapped again before the window manager let it go";
+                wm->LetGo();
+            }
+            EXPECT_TRUE(WaitFor([&] { return wm->Viewable(w) && wm->HasState(w, state); }))
+                << "viewable " << wm->Viewable(w) << ", " << state << " " << wm->HasState(w, state);
+            EXPECT_TRUE(form.Visible());
+        };
+        unmapAndBack(f.f1(), "_NET_WM_STATE_ABOVE", "the clock");
+        f.Open();
+        ASSERT_NE(f.program->AlarmWindow(), nullptr);
+        unmapAndBack(f.f2(), "_NET_WM_STATE_SKIP_TASKBAR", "the alarm window");
+        EXPECT_FALSE(wm->Viewable(Win(f.f1()))) << "the clock stays hidden behind the alarm window";
+    }
+}
+
+// The window manager minimises the alarm window (WM_STATE Iconic, unmapped): it comes back as it
+// was, what was typed and the chosen slot kept.
+TEST_F(OnX, AMinimisedAlarmWindowComesBackAsItWas) {
+    Start(MiniWm::Mode::Icccm);
+    f.Open();
+    f.Choose(2);
+    f.Type({"2031", "1", "2", "3", "4"});
+    const xcb_window_t w = Win(f.f2());
+    ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+    wm->Iconify(w);
+    ASSERT_TRUE(WaitFor([&] { return !wm->Viewable(w); }));
+    EXPECT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+    ASSERT_NE(f.program->AlarmWindow(), nullptr);
+    EXPECT_EQ(f.Texts(), (std::array<std::string, 5>{"2031", "1", "2", "3", "4"}));
+    EXPECT_EQ(f.m().AL_Flag[4], 2);
+}
+
+// Another program destroys the alarm window's or the calendar's X window (xdotool
+// windowclose): the window is unloaded as its close unloads it, and the clock shows again.
+TEST_F(OnX, AWindowAnotherProgramDestroysIsUnloadedAndTheClockShowsAgain) {
+    struct Case {
+        const char* what;
+        std::function<Form*()> open;
+        std::function<Form*()> loaded;
+    };
+    const Case cases[] = {
+        {"the alarm window", [&]() -> Form* { return &f.Open(); },
+         [&]() -> Form* { return f.program->AlarmWindow(); }},
+        {"the calendar",
+         [&]() -> Form* {
+             f.f1().mnuCal_Click();
+             return f.program->CalendarWindow();
+         },
+         [&]() -> Form* { return f.program->CalendarWindow(); }},
+    };
+    Start(MiniWm::Mode::Honour);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form* form = c.open();
+        ASSERT_NE(form, nullptr);
+        const xcb_window_t w = Win(*form);
+        ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+        ASSERT_FALSE(wm->Viewable(Win(f.f1())));
+        wm->Destroy(w);
+        EXPECT_TRUE(WaitFor([&] { return c.loaded() == nullptr; })) << "still loaded";
+        EXPECT_TRUE(WaitFor([&] { return wm->Viewable(Win(f.f1())); })) << "the clock shown again";
+        EXPECT_TRUE(f.f1().Visible());
     }
 }
 
