@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmo developers
+// SPDX-License-Identifier: MIT
+
 // Where windows come to rest on a real X server, through the real Qt platform (xcb): the same
 // promises the offscreen groups rely on (Left and Top read what was set until the window system
 // has answered, then where the window really is; a place asked for is where the window comes to
