@@ -96,8 +96,13 @@ class WindowSystemFilter : public QAbstractNativeEventFilter {
 
 QWidget* ProgramWindowOf(unsigned long nativeId) {
     if (!nativeId) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // The forms and the boxes; not the toolkit's tooltips and menus, whose X windows it
+        // destroys and makes afresh itself while the widget lives on (a tooltip as it shows).
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) continue;
         if (w->internalWinId() == nativeId) return w;
+    }
     return nullptr;
 }
 

@@ -20,7 +20,7 @@ void MarkMainWindow(QWidget* window);
 // A message box whose answer acts at once (Platform::MsgBoxAnsweredAtOnce).
 void MarkAnsweredAtOnce(QWidget* box);
 
-// The program's top-level window whose native window is `nativeId`, if any.
+// The program's own top-level window (a form or a box) whose native window is `nativeId`, if any.
 QWidget* ProgramWindowOf(unsigned long nativeId);
 
 } // namespace platform
