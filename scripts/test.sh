@@ -12,6 +12,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+# deps.sh sets -e for its own use; here a failing step is told in the summary, not an end.
+set +e
 if ! velmo_install_missing "${velmo_packages_build[@]}" "${velmo_packages_test[@]}"; then
     echo "== the packages of scripts/deps.sh could not be installed: nothing was built or run"
     exit 1
@@ -168,7 +170,9 @@ for name in "${stages[@]}"; do
         ;;
     esac
     # ctest's own closing line for each test run
-    [ -e "$(log_of "$name")" ] && grep -h -E '^[0-9]+% tests passed' "$(log_of "$name")" | sed 's/^/  /'
+    if [ -e "$(log_of "$name")" ]; then
+        grep -h -E '^[0-9]+% tests passed' "$(log_of "$name")" | sed 's/^/  /'
+    fi
 done
 # Every ctest test of both runs, counted from their reports, on one line.
 python3 - "$logs"/tests-*.xml <<'COUNT'
