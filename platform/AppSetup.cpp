@@ -4,6 +4,7 @@
 #include "AppSetup.h"
 
 #include "Fonts.h"
+#include "WindowSystemRequests.h"
 #include "internal/Accessibility.h"
 #include "internal/ClassicLook.h"
 #include "internal/CloseRequests.h"
@@ -71,7 +72,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     ShiftF10OpensContextMenus(this);
     // What the window system does to the windows on X11: close requests, windows destroyed or
     // unmapped by another program, a window manager's arrival.
-    WatchWindowSystemRequests();
+    WatchWindowSystemRequests(WindowSystemClose, WindowSystemDestroyed);
     WatchShownWindows();
 }
 

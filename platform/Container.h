@@ -7,7 +7,6 @@ class QWidget;
 
 namespace platform {
 
-class ClientArea;
 class PictureBox;
 
 // Something that holds child controls: a form's client area or a picture area.
@@ -18,7 +17,6 @@ class Container {
     virtual QWidget* ClientWidget() = 0;
 
   private:
-    friend class ClientArea;
     friend class PictureBox;
     // The screen position, in pixels, of the client origin as last set (not as the window
     // system reports it, which lags behind a move on X11).

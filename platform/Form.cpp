@@ -5,21 +5,28 @@
 // handlers, and taken down with the form.
 #include "Form.h"
 
+#include "FormNative.h"
+#include "Platform.h"
 #include "WinApi.h"
 #include "internal/ClientArea.h"
 #include "internal/CloseRequests.h"
-#include "internal/FormNative.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"
 #include "internal/WindowPlace.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
 namespace {
+
+// A client area hands on the toolkit's own buttons, which are the handlers' values.
+static_assert(vbLeftButton == int(Qt::LeftButton) && vbRightButton == int(Qt::RightButton) &&
+              vbMiddleButton == int(Qt::MiddleButton));
 
 Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
     Qt::WindowFlags flags = Qt::Window;
@@ -39,6 +46,12 @@ Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(WindowFlagsOf(style), *this);
+    native_->window->closeAsked = [this] { Form_QueryClose(); };
+    native_->window->moved = [this](int x, int y) { WindowSystemMoved(x, y); };
+    native_->window->contextMenuKey = [this] { Form_ContextMenuKey(); };
+    native_->window->tellScreenReader = [this](std::function<void()> tell) {
+        env_.TellScreenReader(std::move(tell));
+    };
     native_->place = std::make_unique<WindowPlace>(
         native_->window.get(), [this](int x, int y, bool placement) { WindowSystemPlaced(x, y, placement); });
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -47,7 +60,8 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     native_->window->setAttribute(Qt::WA_AlwaysShowToolTips, true);
     native_->window->setWindowTitle(QString());
     if (style.main) MarkMainWindow(native_->window.get());
-    native_->client = new ClientArea(native_->window.get(), surface_, *this);
+    native_->client = new ClientArea(native_->window.get(), surface_, ClientArea::Of::Form,
+                                     [this] { return QPointF(ScreenClientX(), ScreenClientY()); });
     native_->client->down = [this](int b, double x, double y) { Form_MouseDown(b, x, y); };
     native_->client->move = [this](int b, double x, double y) { Form_MouseMove(b, x, y); };
     native_->client->dbl = [this] { Form_DblClick(); };

@@ -6,8 +6,8 @@
 // of the face drawn on it, announcements.
 #include "Form.h"
 
+#include "FormNative.h"
 #include "internal/Accessibility.h"
-#include "internal/FormNative.h"
 #include "internal/PngFile.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"

@@ -5,10 +5,10 @@
 // both laid onto the native window.
 #include "Form.h"
 
+#include "FormNative.h"
 #include "Twips.h"
 #include "WinApi.h"
 #include "internal/ClientArea.h"
-#include "internal/FormNative.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowPlace.h"
 

@@ -5,8 +5,8 @@
 // to the window manager, and the places it keeps the others at (see internal/WindowPlace.h).
 #include "Form.h"
 
+#include "FormNative.h"
 #include "Twips.h"
-#include "internal/FormNative.h"
 #include "internal/WindowPlace.h"
 
 namespace platform {

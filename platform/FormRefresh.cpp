@@ -5,9 +5,9 @@
 // refresh goes to the screen, and only that.
 #include "Form.h"
 
+#include "FormNative.h"
 #include "PictureBox.h"
 #include "internal/ClientArea.h"
-#include "internal/FormNative.h"
 
 #include <QRect>
 

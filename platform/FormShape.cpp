@@ -4,7 +4,7 @@
 // A form's shape: the window region, which cuts the native window to the form's outline.
 #include "Form.h"
 
-#include "internal/FormNative.h"
+#include "FormNative.h"
 #include "internal/TopWindow.h"
 
 #include <QRegion>

@@ -5,9 +5,9 @@
 // has returned, and the program's first window shown before its children.
 #include "Form.h"
 
+#include "FormNative.h"
 #include "Platform.h"
 #include "internal/Focus.h"
-#include "internal/FormNative.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowPlace.h"
 

@@ -8,6 +8,7 @@
 #include "internal/PngFile.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ namespace platform {
 PictureBox::PictureBox(Form& form, Container& parent, int left, int top, int width, int height, Color back)
     : PlacedWidget(left, top, width, height), form_(form), parent_(parent),
       surface_(std::max(width, 1), std::max(height, 1), back) {
-    auto* area = new ClientArea(parent.ClientWidget(), surface_, *this);
+    auto* area = new ClientArea(parent.ClientWidget(), surface_, ClientArea::Of::Picture,
+                                [this] { return QPointF(ScreenClientX(), ScreenClientY()); });
     area->setGeometry(left, top, width, height);
     area->down = [this](int b, double x, double y) {
         if (OnMouseDown) OnMouseDown(b, x, y);

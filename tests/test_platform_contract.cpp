@@ -13,9 +13,9 @@
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
-#include "platform/CloseRequest.h"
 #include "platform/QtPlatform.h"
 #include "platform/Timer.h"
+#include "platform/WindowSystemRequests.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,9 +3,6 @@
 
 #include "Accessibility.h"
 
-#include "../Form.h"
-#include "../PictureBox.h"
-#include "../Platform.h"
 #include "ClientArea.h"
 #include "TopWindow.h"
 
@@ -241,7 +238,7 @@ QAccessibleInterface* LayerWidgets(const QString& key, QObject* o) {
     if (key != QLatin1String("QWidget")) return nullptr;
     if (auto* top = dynamic_cast<TopWindow*>(o)) return new TopWindowAccessible(top);
     if (auto* area = dynamic_cast<ClientArea*>(o)) {
-        if (dynamic_cast<const PictureBox*>(&area->Owner())) return new PictureAccessible(area);
+        if (area->Holds() == ClientArea::Of::Picture) return new PictureAccessible(area);
         return new FormClientAccessible(area);
     }
     if (auto* note = dynamic_cast<Announcement*>(o)) return new AnnouncementAccessible(note);
@@ -250,8 +247,8 @@ QAccessibleInterface* LayerWidgets(const QString& key, QObject* o) {
 
 // Tells `tell` through the platform of the form that `w` belongs to (see SetAccessibleText).
 void TellThroughForm(QWidget* w, std::function<void()> tell) {
-    if (auto* top = dynamic_cast<TopWindow*>(w->window()))
-        top->OwnerForm().Desktop().TellScreenReader(std::move(tell));
+    if (auto* top = dynamic_cast<TopWindow*>(w->window()); top && top->tellScreenReader)
+        top->tellScreenReader(std::move(tell));
     else
         tell();
 }

@@ -3,8 +3,6 @@
 
 #include "ClientArea.h"
 
-#include "../Container.h"
-#include "../MouseButtons.h"
 #include "platform/draw/Canvas.h"
 
 #include <QImage>
@@ -21,11 +19,7 @@ namespace platform {
 namespace {
 
 int ButtonsOf(Qt::MouseButtons b) {
-    int v = 0;
-    if (b & Qt::LeftButton) v |= vbLeftButton;
-    if (b & Qt::RightButton) v |= vbRightButton;
-    if (b & Qt::MiddleButton) v |= vbMiddleButton;
-    return v;
+    return (b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)).toInt();
 }
 
 // Rows painted by one call: few enough that the raster engine keeps the work on this thread.
@@ -37,8 +31,8 @@ int ButtonOf(Qt::MouseButton b) {
 
 } // namespace
 
-ClientArea::ClientArea(QWidget* parent, Canvas& canvas, Container& owner)
-    : QWidget(parent), canvas_(canvas), owner_(owner) {
+ClientArea::ClientArea(QWidget* parent, Canvas& canvas, Of holder, std::function<QPointF()> origin)
+    : QWidget(parent), canvas_(canvas), holder_(holder), origin_(std::move(origin)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Moves without a button must reach the drag rule, which follows the pointer.
@@ -70,7 +64,8 @@ void ClientArea::paintEvent(QPaintEvent* e) {
 
 QPointF ClientArea::ClientPos(QMouseEvent* e) const {
     const QPointF g = e->globalPosition();
-    return {g.x() - owner_.ScreenClientX(), g.y() - owner_.ScreenClientY()};
+    const QPointF o = origin_();
+    return {g.x() - o.x(), g.y() - o.y()};
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {

@@ -3,6 +3,7 @@
 
 #pragma once
 // Layer internals: the native client area of a form or a picture area.
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -13,15 +14,18 @@ class QPaintEvent;
 namespace platform {
 
 class Canvas;
-class Container;
 
-// The client area of a form or a picture area: paints its canvas and passes mouse events on.
+// The client area of a form or a picture area: paints its canvas and passes mouse events on,
+// with the buttons as the handlers count them (the toolkit's left, right and middle bits).
 class ClientArea : public QWidget {
   public:
-    ClientArea(QWidget* parent, Canvas& canvas, Container& owner);
+    enum class Of { Form, Picture };
+    // `origin` is the screen position, in pixels, of the client origin as its holder last set
+    // it (not as the window system reports it, which lags behind a move on X11).
+    ClientArea(QWidget* parent, Canvas& canvas, Of holder, std::function<QPointF()> origin);
     std::function<void(int, double, double)> down, move;
     std::function<void()> dbl;
-    const Container& Owner() const { return owner_; }
+    Of Holds() const { return holder_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -34,7 +38,8 @@ class ClientArea : public QWidget {
 
   private:
     Canvas& canvas_;
-    Container& owner_;
+    Of holder_;
+    std::function<QPointF()> origin_;
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 
 #include "ShownWindowWatch.h"
 
-#include "CloseRequests.h"
+#include "X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,12 +27,6 @@ namespace {
 template <class Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 template <class Reply> Owned<Reply> Own(Reply* r) {
     return Owned<Reply>(r, &std::free);
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto r =
-        Own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The states a program asks for in _NET_WM_STATE, which a window manager removes when it lets
@@ -83,10 +76,10 @@ bool Minimised(const QWidget* w) {
 class ShownWindowFilter : public QAbstractNativeEventFilter {
   public:
     explicit ShownWindowFilter(xcb_connection_t* c)
-        : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), wmState_(Atom(c, "WM_STATE")),
-          netWmState_(Atom(c, "_NET_WM_STATE")), wmCheck_(Atom(c, "_NET_SUPPORTING_WM_CHECK")) {
+        : c_(c), root_(XRoot(c)), wmState_(XAtom("WM_STATE")), netWmState_(XAtom("_NET_WM_STATE")),
+          wmCheck_(XAtom("_NET_SUPPORTING_WM_CHECK")) {
         for (const char* name : ClientStates)
-            clientStates_.push_back(Atom(c, name));
+            clientStates_.push_back(XAtom(name));
         // The root window's property changes, added to what the toolkit already asked of it.
         if (auto a = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
             a && !(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -332,10 +325,10 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
 void WatchShownWindows() {
     static bool installed = false;
     if (installed || !qApp) return;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = XConnection();
+    if (!c) return;
     installed = true;
-    auto* filter = new ShownWindowFilter(x11->connection());
+    auto* filter = new ShownWindowFilter(c);
     qApp->installNativeEventFilter(filter);
     // Goes with the application (which no longer calls it by then).
     QObject::connect(qApp, &QObject::destroyed, [filter] { delete filter; });

@@ -3,8 +3,6 @@
 
 #include "TopWindow.h"
 
-#include "../Form.h"
-
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMoveEvent>
@@ -16,13 +14,13 @@ namespace platform {
 void TopWindow::closeEvent(QCloseEvent* e) {
     // The form decides what a close request does; the native window never closes itself.
     e->ignore();
-    form_.Form_QueryClose();
+    if (closeAsked) closeAsked();
 }
 
 void TopWindow::moveEvent(QMoveEvent* e) {
     // Only the window system's reports count; the toolkit also reports the program's own
     // moves at once, before they have taken effect.
-    if (e->spontaneous()) form_.WindowSystemMoved(pos().x(), pos().y());
+    if (e->spontaneous() && moved) moved(pos().x(), pos().y());
 }
 
 void TopWindow::showEvent(QShowEvent* e) {
@@ -40,7 +38,7 @@ void TopWindow::contextMenuEvent(QContextMenuEvent* e) {
         e->ignore();
         return;
     }
-    form_.Form_ContextMenuKey();
+    if (contextMenuKey) contextMenuKey();
 }
 
 } // namespace platform

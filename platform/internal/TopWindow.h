@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QContextMenuEvent;
 class QMoveEvent;
@@ -15,10 +17,19 @@ namespace platform {
 
 class Form;
 
+// The window hands what the window system and the user do to it to the form, which set these;
+// the layer above also finds the form from its window (OwnerForm).
 class TopWindow : public QWidget {
   public:
     TopWindow(Qt::WindowFlags flags, Form& form) : QWidget(nullptr, flags), form_(form) {}
     Form& OwnerForm() const { return form_; }
+
+    // A close request (the form decides what it does), a move the window system reports, and
+    // the keyboard's context-menu request.
+    std::function<void()> closeAsked, contextMenuKey;
+    std::function<void(int x, int y)> moved;
+    // Tells a screen reader through the form's platform (see Platform::TellScreenReader).
+    std::function<void(std::function<void()> tell)> tellScreenReader;
 
   protected:
     void closeEvent(QCloseEvent* e) override;

@@ -3,6 +3,8 @@
 
 #include "WindowManagerHints.h"
 
+#include "X11.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,8 +18,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,26 +28,6 @@ namespace {
 // Marks the top-level windows of the program's forms, among which a box finds its owner.
 const char* const FormMark = "velmoFormWindow";
 
-xcb_connection_t* XConnection() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    static std::map<std::string, xcb_atom_t> known;
-    auto it = known.find(name);
-    if (it != known.end()) return it->second;
-    xcb_atom_t a = XCB_ATOM_NONE;
-    if (auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name),
-                                        nullptr)) {
-        a = r->atom;
-        std::free(r);
-    }
-    known.emplace(name, a);
-    return a;
-}
-
 // _MOTIF_WM_HINTS: the functions the window manager may offer, and its decoration.
 constexpr std::uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
 constexpr std::uint32_t MwmFuncMove = 4, MwmFuncClose = 32;
@@ -56,14 +36,14 @@ constexpr std::uint32_t MwmDecorBorder = 2, MwmDecorTitle = 8, MwmDecorMenu = 16
 void SetCloseBoxOnly(xcb_connection_t* c, xcb_window_t w) {
     const std::uint32_t hints[5] = {MwmHintsFunctions | MwmHintsDecorations, MwmFuncMove | MwmFuncClose,
                                     MwmDecorBorder | MwmDecorTitle | MwmDecorMenu, 0, 0};
-    const xcb_atom_t a = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t a = XAtom("_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a, a, 32, 5, hints);
 }
 
 // Adds a state to a window that is not mapped yet; the toolkit merges its own states into
 // the property when it maps the window, and the window manager reads it then.
 void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
-    const xcb_atom_t prop = Atom(c, "_NET_WM_STATE"), add = Atom(c, state);
+    const xcb_atom_t prop = XAtom("_NET_WM_STATE"), add = XAtom(state);
     std::vector<xcb_atom_t> atoms;
     if (auto* r =
             xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
@@ -90,9 +70,9 @@ void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = w;
-    ev.type = Atom(c, "_NET_WM_STATE");
+    ev.type = XAtom("_NET_WM_STATE");
     ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = Atom(c, state);
+    ev.data.data32[1] = XAtom(state);
     ev.data.data32[3] = 1; // from an ordinary application
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -194,7 +174,7 @@ bool SetTitleDirectly(QWidget* window, const std::string& title) {
     const xcb_window_t w = xcb_window_t(window->winId());
     const auto len = std::uint32_t(title.size());
     // Plain ASCII is the same text as UTF-8 for _NET_WM_NAME and as Latin-1 for WM_NAME.
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 8, len,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XAtom("_NET_WM_NAME"), XAtom("UTF8_STRING"), 8, len,
                         title.data());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, len, title.data());
     xcb_flush(c);

@@ -3,6 +3,8 @@
 
 #include "WindowPlace.h"
 
+#include "X11.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -20,38 +21,13 @@ namespace platform {
 
 namespace {
 
-xcb_connection_t* XConnection() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootOf(xcb_connection_t* c) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
-// The window manager announces itself by this property on the root window.
-xcb_atom_t SupportingWmCheck(xcb_connection_t* c) {
-    static const xcb_atom_t a = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    return a;
-}
-
 // The root window's property changes reach this client too, whatever the toolkit asked for:
 // the window manager's arrival is one.
 void WatchRoot(xcb_connection_t* c) {
     static bool watched = false;
     if (watched) return;
     watched = true;
-    const xcb_window_t root = RootOf(c);
+    const xcb_window_t root = XRoot(c);
     auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
     const std::uint32_t mask = (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     std::free(a);
@@ -136,7 +112,7 @@ std::optional<QPoint> WindowPlace::RealPlace() const {
     xcb_connection_t* c = XConnection();
     if (!id || !handle || !c) return std::nullopt;
     auto* r = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, xcb_window_t(id), RootOf(c), 0, 0), nullptr);
+        c, xcb_translate_coordinates(c, xcb_window_t(id), XRoot(c), 0, 0), nullptr);
     if (!r) return std::nullopt;
     const QPoint client = Converted(handle, QPoint(r->dst_x, r->dst_y), false);
     std::free(r);
@@ -183,7 +159,7 @@ bool WindowPlace::nativeEventFilter(const QByteArray& type, void* message, qintp
     case XCB_REPARENT_NOTIFY: {
         const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
         if (r->window != w) break;
-        framed_ = r->parent != RootOf(XConnection());
+        framed_ = r->parent != XRoot(XConnection());
         if (framed_) ManagerTakes();
         if (const std::optional<QPoint> at = RealPlace()) Heard(*at, Said::Event);
         break;
@@ -203,7 +179,9 @@ bool WindowPlace::nativeEventFilter(const QByteArray& type, void* message, qintp
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         xcb_connection_t* c = XConnection();
-        if (p->window != RootOf(c) || p->atom != SupportingWmCheck(c) || p->state != XCB_PROPERTY_NEW_VALUE)
+        // The window manager announces itself by this property on the root window.
+        if (p->window != XRoot(c) || p->atom != XAtom("_NET_SUPPORTING_WM_CHECK") ||
+            p->state != XCB_PROPERTY_NEW_VALUE)
             break;
         ManagerTakes();
         break;

@@ -3,8 +3,8 @@
 
 #pragma once
 // Direct pixel access for the primitives of this library; not exported to its users.
-#include "../Color.h"
-#include "../PixelRect.h"
+#include "platform/draw/Color.h"
+#include "platform/draw/PixelRect.h"
 
 #include <QImage>
 
