@@ -835,8 +835,10 @@ def group_matrix(g):
     m = Matrix(g)
     started = time.monotonic()
     g.step("the clock starts and shows", m.start)
+    states, requests = getattr(g, "states", None), getattr(g, "requests", None)
     for state, role, request in cells():
-        m.run_cell(state, role, request)
+        if (not states or state in states) and (not requests or request in requests):
+            m.run_cell(state, role, request)
     took = time.monotonic() - started
     failed = [(c, r) for c, r, _, known in m.results if r and not known]
     known = [c for c, r, _, k in m.results if r and k]
@@ -853,5 +855,16 @@ GROUPS = {
 }
 
 
+def add_arguments(ap):
+    ap.add_argument("--state", action="append", choices=[name for name, _ in STATES],
+                    help="run only this state's cells (may be given more than once)")
+    ap.add_argument("--request", action="append", choices=("show",) + REQUESTS,
+                    help="run only the cells of this request (may be given more than once)")
+
+
+def prepare(g, args):
+    g.states, g.requests = args.state, args.request
+
+
 if __name__ == "__main__":
-    sys.exit(run_main(__doc__, GROUPS))
+    sys.exit(run_main(__doc__, GROUPS, add_arguments=add_arguments, prepare=prepare))
