@@ -76,8 +76,13 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
 # let that window go (another program unmapped it); when the window is shown again the program
 # takes the box afresh so that it stands above it, but not yet a chain of boxes above one
 # another, so the farewell box or a box in the middle of the chain can end below. The fluxbox
-# cells fail only after the unmap cells of the same state ran before them.
+# cells fail only after the unmap cells of the same state ran before them. Under mutter, in a
+# whole matrix (not in a state run alone), a move of the alarm window by another program is now
+# and then undone, in a different state each run: the window stays where the program had put it.
 KNOWN_FAULTS = {
+    "mutter": {f"{state} / alarm / move" for state in (
+        "alarm", "alarm+error", "alarm+question", "alarm+confirm", "alarm+alarm box",
+        "alarm+confirm+alarm box")},
     "openbox": {"farewell+alarm box / clock / unmap", "farewell+alarm box / farewell / unmap"},
     "fluxbox": {"calendar+box+alarm box / calendar box / minimise",
                 "alarm+confirm+alarm box / confirm box / minimise",
