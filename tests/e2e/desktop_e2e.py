@@ -365,16 +365,20 @@ def group_places(g):
             (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
     g.step("after the calendar closes the clock is back at its place", after_calendar)
 
-    def after_alarm_window():
-        win = app.open_alarm_window(sized=False)
-        wait_for("the alarm window shown", lambda: (
-            bool((gg := s.geometry(win)) and gg.mapped), gg))
-        s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("the alarm window closes", lambda: (not app.alarm_window(), app.window_names()))
-        app.wait_geometry("the clock back where it stood", home.x, home.y, *ANALOG_SIZE)
-        holds_for("it stays there", lambda: (
-            (app.geometry().x, app.geometry().y) == (home.x, home.y), app.geometry()), 0.8)
-    g.step("after the alarm window closes the clock is back at its place", after_alarm_window)
+    g.step("after the alarm window closes the clock is back at its place",
+           lambda: back_after_alarm_window(app, s, (home.x, home.y), "where it stood"))
+
+
+def back_after_alarm_window(app, s, place, where):
+    """Opens the alarm window, closes it through the window manager (wmctrl), and waits for the
+    clock back at `place` (x, y), where it stays."""
+    win = app.open_alarm_window(sized=False)
+    wait_for("the alarm window shown", lambda: (bool((gg := s.geometry(win)) and gg.mapped), gg))
+    s.run(["wmctrl", "-i", "-c", hex(win)])
+    wait_for("the alarm window closes", lambda: (not app.alarm_window(), app.window_names()))
+    app.wait_geometry(f"the clock back {where}", *place, *ANALOG_SIZE)
+    holds_for("it stays there", lambda: (
+        (app.geometry().x, app.geometry().y) == tuple(place), app.geometry()), 0.8)
 
 
 def group_offscreen_place(g):
@@ -403,16 +407,8 @@ def group_offscreen_place(g):
     g.step("the calendar opens at x = -40 and its close brings the clock back there",
            after_calendar)
 
-    def after_alarm_window():
-        win = app.open_alarm_window(sized=False)
-        wait_for("the alarm window shown", lambda: (
-            bool((gg := s.geometry(win)) and gg.mapped), gg))
-        s.run(["wmctrl", "-i", "-c", hex(win)])
-        wait_for("the alarm window closes", lambda: (not app.alarm_window(), app.window_names()))
-        app.wait_geometry("the clock back where it was", *place, *ANALOG_SIZE)
-        holds_for("it stays there", lambda: (
-            (app.geometry().x, app.geometry().y) == place, app.geometry()), 0.8)
-    g.step("after the alarm window closes the clock is back at (-40, 500)", after_alarm_window)
+    g.step("after the alarm window closes the clock is back at (-40, 500)",
+           lambda: back_after_alarm_window(app, s, place, "where it was"))
 
     def drag_from_there():
         small_drag(app, place[0] + DIAL_CENTRE[0] - 12, place[1] + DIAL_CENTRE[1] + 12, 6)
