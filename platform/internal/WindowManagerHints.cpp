@@ -59,25 +59,30 @@ void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
                         atoms.data());
 }
 
-// The same state asked of the window manager for a window that is mapped (EWMH's client
-// message to the root window), in case it dropped the property while the window was hidden.
-void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+// A client message to the window manager about a window (EWMH: sent to the root window).
+void SendToManager(xcb_connection_t* c, xcb_window_t w, const char* type, std::uint32_t d0, std::uint32_t d1,
+                   std::uint32_t d3) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return;
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = w;
-    ev.type = XAtom("_NET_WM_STATE");
-    ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = XAtom(state);
-    ev.data.data32[3] = 1; // from an ordinary application
+    ev.type = XAtom(type);
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[3] = d3;
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
+}
+
+// The same state asked of the window manager for a window that is mapped, in case it dropped
+// the property while the window was hidden (add, from an ordinary application).
+void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
+    SendToManager(c, w, "_NET_WM_STATE", 1, XAtom(state), 1);
 }
 
 bool Minimised(const QWidget* w) {
@@ -145,6 +150,13 @@ class Watcher : public QObject {
         w_->show();
         w_->raise();
         w_->activateWindow();
+        // The toolkit asks for an unmapped window's activation only once it is mapped again, and
+        // a window manager that hid the window rather than minimised it maps it again only when
+        // asked to activate it (KWin hides a utility window whose application it finds inactive,
+        // as it may when it takes the window back under its box): so the request goes out now
+        // (from an ordinary application, at the current time), as a task bar's would.
+        if (xcb_connection_t* c = XConnection(); c && w_->windowHandle())
+            SendToManager(c, xcb_window_t(w_->winId()), "_NET_ACTIVE_WINDOW", 1, XCB_CURRENT_TIME, 0);
     }
 
     QWidget* w_;

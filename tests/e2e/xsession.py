@@ -18,6 +18,7 @@ import ctypes
 import glob
 import os
 import re
+import shlex
 import shutil
 import signal
 import struct
@@ -240,6 +241,14 @@ WINDOW_MANAGER_ENV = {"mutter": {"GSETTINGS_BACKEND": "keyfile"}}
 WINDOW_MANAGER_TOOLS = {"openbox": ("openbox",), "fluxbox": ("fluxbox",),
                         "mutter": ("mutter", "dbus-run-session"),
                         "xfwm4": ("xfwm4", "dbus-run-session")}
+# A window manager the suite does not start itself, to run a group under it by hand:
+# VELMO_WINDOW_MANAGER='NAME=COMMAND ARGS...' adds NAME (the name its check window announces,
+# in any case) for --window-manager, started by COMMAND on the session's DISPLAY.
+_other = os.environ.get("VELMO_WINDOW_MANAGER", "")
+if "=" in _other:
+    _name, _command = _other.split("=", 1)
+    WINDOW_MANAGERS[_name.strip()] = shlex.split(_command)
+    WINDOW_MANAGER_TOOLS[_name.strip()] = tuple(shlex.split(_command)[:1])
 
 
 class Session:
