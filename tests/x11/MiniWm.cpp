@@ -80,6 +80,7 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
         const auto* m = reinterpret_cast<const xcb_map_request_event_t*>(e);
         ++mapRequests_;
         if (mode_ == Mode::LoseMapsUntilReady && !ready_) break;
+        if (std::find(hidden_.begin(), hidden_.end(), m->window) != hidden_.end()) break;
         if (mode_ == Mode::Icccm) {
             SetWmState(m->window, 1);
             if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end())
@@ -113,6 +114,15 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     case XCB_CONFIGURE_REQUEST:
         Configure(reinterpret_cast<const xcb_configure_request_event_t*>(e));
         break;
+    case XCB_CLIENT_MESSAGE: {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        const auto hidden = std::find(hidden_.begin(), hidden_.end(), m->window);
+        if (m->type != Atom("_NET_ACTIVE_WINDOW") || hidden == hidden_.end()) break;
+        hidden_.erase(hidden);
+        SetWmState(m->window, 1);
+        xcb_map_window(c_, m->window);
+        break;
+    }
     default:
         break;
     }
@@ -212,6 +222,11 @@ void MiniWm::Iconify(xcb_window_t w) {
     ownUnmaps_.push_back(w);
     xcb_unmap_window(c_, w);
     xcb_flush(c_);
+}
+
+void MiniWm::Hide(xcb_window_t w) {
+    hidden_.push_back(w);
+    Iconify(w);
 }
 
 bool MiniWm::HasState(xcb_window_t w, const char* state) {

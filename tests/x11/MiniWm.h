@@ -10,14 +10,14 @@
 // maps the window, moves it to (0, 0) and refuses the requests that came with the mapping),
 // drops the requests to map a window until it announces itself ready (as a window manager that
 // is still starting may), or keeps the book of ICCCM and EWMH on the windows it manages
-// (WM_STATE Normal once mapped, Iconic when it minimises one; a window its client unmaps is let
-// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says). It may start
-// after the program's windows are shown, taking them over as a starting window manager does
-// (announcing itself on the root window, and putting each window at (0, 0) when it ignores
-// placements), and it may answer late: while held, requests wait until the test lets them
-// through (as on a loaded machine, or while a window manager is starting). It draws no frames.
-// It also acts as another program does on the program's windows: unmapping and destroying them.
-// Every length is in the X server's (device) pixels.
+// (WM_STATE Normal once mapped, Iconic when it minimises or hides one; a window its client
+// unmaps is let go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test
+// says). It may start after the program's windows are shown, taking them over as a starting
+// window manager does (announcing itself on the root window, and putting each window at (0, 0)
+// when it ignores placements), and it may answer late: while held, requests wait until the test
+// lets them through (as on a loaded machine, or while a window manager is starting). It draws
+// no frames. It also acts as another program does on the program's windows: unmapping and
+// destroying them. Every length is in the X server's (device) pixels.
 #include <xcb/xcb.h>
 
 #include <cstddef>
@@ -57,6 +57,10 @@ class MiniWm {
     void LetGo();
     // Icccm: minimises the window as a window manager does (WM_STATE Iconic, then unmapped).
     void Iconify(xcb_window_t w);
+    // Icccm: hides the window as KWin hides a utility window whose application it finds
+    // inactive: as Iconify, but a request to map it does not bring it back, only a request to
+    // activate it (_NET_ACTIVE_WINDOW).
+    void Hide(xcb_window_t w);
     // Whether the window's _NET_WM_STATE holds the state (for example "_NET_WM_STATE_ABOVE").
     bool HasState(xcb_window_t w, const char* state);
     // Client unmaps it has seen of windows it manages.
@@ -88,6 +92,7 @@ class MiniWm {
     bool ready_ = false;
     bool holdWithdrawals_ = false;
     int unmaps_ = 0;
-    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
-    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_;
+    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo, those
+    // hidden until activated.
+    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_, hidden_;
 };

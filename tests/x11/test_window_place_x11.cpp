@@ -384,21 +384,31 @@ TEST_F(OnX, AShownWindowAnotherProgramUnmapsIsShownAgain) {
     }
 }
 
-// The window manager minimises the alarm window (WM_STATE Iconic, unmapped): it comes back as it
+// The window manager minimises the alarm window (WM_STATE Iconic, unmapped), or hides it so that
+// only an activation request brings it back (KWin, with a utility window): it comes back as it
 // was, what was typed and the chosen slot kept.
 TEST_F(OnX, AMinimisedAlarmWindowComesBackAsItWas) {
-    Start(MiniWm::Mode::Icccm);
-    f.Open();
-    f.Choose(2);
-    f.Type({"2031", "1", "2", "3", "4"});
-    const xcb_window_t w = Win(f.f2());
-    ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
-    wm->Iconify(w);
-    ASSERT_TRUE(WaitFor([&] { return !wm->Viewable(w); }));
-    EXPECT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
-    ASSERT_NE(f.program->AlarmWindow(), nullptr);
-    EXPECT_EQ(f.Texts(), (std::array<std::string, 5>{"2031", "1", "2", "3", "4"}));
-    EXPECT_EQ(f.m().AL_Flag[4], 2);
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "minimised");
+        if (hide)
+            Restart(MiniWm::Mode::Icccm);
+        else
+            Start(MiniWm::Mode::Icccm);
+        f.Open();
+        f.Choose(2);
+        f.Type({"2031", "1", "2", "3", "4"});
+        const xcb_window_t w = Win(f.f2());
+        ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+        if (hide)
+            wm->Hide(w);
+        else
+            wm->Iconify(w);
+        ASSERT_TRUE(WaitFor([&] { return !wm->Viewable(w); }));
+        EXPECT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+        ASSERT_NE(f.program->AlarmWindow(), nullptr);
+        EXPECT_EQ(f.Texts(), (std::array<std::string, 5>{"2031", "1", "2", "3", "4"}));
+        EXPECT_EQ(f.m().AL_Flag[4], 2);
+    }
 }
 
 // Another program destroys the alarm window's or the calendar's X window (xdotool
