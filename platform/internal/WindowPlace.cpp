@@ -12,8 +12,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -33,6 +35,20 @@ void WatchRoot(xcb_connection_t* c) {
     std::free(a);
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
+}
+
+// Whether the window manager takes EWMH's move requests (_NET_MOVERESIZE_WINDOW in the root
+// window's _NET_SUPPORTED).
+bool ManagerMoves(xcb_connection_t* c) {
+    const xcb_atom_t want = XAtom("_NET_MOVERESIZE_WINDOW");
+    auto* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, XRoot(c), XAtom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (!r) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const int n = r->type == XCB_ATOM_ATOM && r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
+    const bool found = std::find(atoms, atoms + n, want) != atoms + n;
+    std::free(r);
+    return found;
 }
 
 // The X server counts device pixels, the toolkit logical ones: a screen's top-left corner is
@@ -121,7 +137,7 @@ std::optional<QPoint> WindowPlace::RealPlace() const {
     return client - QPoint(frame.left(), frame.top());
 }
 
-void WindowPlace::Ask() {
+void WindowPlace::Ask(bool again) {
     const WId id = window_->internalWinId();
     QWindow* handle = window_->windowHandle();
     xcb_connection_t* c = XConnection();
@@ -130,8 +146,27 @@ void WindowPlace::Ask() {
     // server here. The window's gravity, which the toolkit has set, makes (x, y) the frame's
     // corner for a decorated window and the window's own for a frameless one.
     const QPoint d = Converted(handle, target_, true);
-    const std::int32_t xy[2] = {d.x(), d.y()};
-    xcb_configure_window(c, xcb_window_t(id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    if (again && ManagerMoves(c)) {
+        // KWin keeps where a client maps its window, and every move the client asks of the
+        // server, on the screen, but moves it past the edge (where the user or a tool had put
+        // it) when asked through itself: EWMH's move request, the window's own gravity, from an
+        // ordinary application.
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = xcb_window_t(id);
+        ev.type = XAtom("_NET_MOVERESIZE_WINDOW");
+        ev.data.data32[0] = (1u << 8) | (1u << 9) | (1u << 12);
+        ev.data.data32[1] = std::uint32_t(d.x());
+        ev.data.data32[2] = std::uint32_t(d.y());
+        xcb_send_event(c, 0, XRoot(c),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+    } else {
+        const std::int32_t xy[2] = {d.x(), d.y()};
+        xcb_configure_window(c, xcb_window_t(id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    }
     xcb_flush(c);
 }
 
@@ -235,7 +270,7 @@ void WindowPlace::Heard(QPoint at, Said said) {
         // Until the answer comes, the window manager may repeat its word.
         reasserted_ = true;
         pending_.assign({at, target_});
-        Ask();
+        Ask(true);
         return;
     }
     // The window system keeps the window elsewhere: a move clamped or refused, or one of the

@@ -58,8 +58,9 @@ class WindowPlace : public QAbstractNativeEventFilter {
     void Heard(QPoint at, Said said);
     // Where the window really is on the server.
     std::optional<QPoint> RealPlace() const;
-    // Sends the request for the target to the window system.
-    void Ask();
+    // Sends the request for the target to the window system; `again`: after the window
+    // manager's own placement, through the window manager where it takes such a request.
+    void Ask(bool again = false);
     // The window manager takes the window (it started, or it framed the window): its placement
     // of the window follows, which may ignore the place the program chose.
     void ManagerTakes();

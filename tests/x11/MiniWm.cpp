@@ -86,6 +86,15 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
             if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end())
                 managed_.push_back(m->window);
         }
+        if (mode_ == Mode::ClientsOnScreen) {
+            // Where the client put the window, kept on the screen.
+            int x = 0, y = 0;
+            auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, m->window), nullptr);
+            if (g && Place(m->window, x, y))
+                Move(m->window, std::clamp(x, 0, std::max(0, screenW_ - g->width)),
+                     std::clamp(y, 0, std::max(0, screenH_ - g->height)));
+            std::free(g);
+        }
         xcb_map_window(c_, m->window);
         if (mode_ == Mode::IgnorePlacement) {
             // After the mapping, at (0, 0); the requests that came with the mapping are refused.
@@ -116,6 +125,14 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
         break;
     case XCB_CLIENT_MESSAGE: {
         const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (mode_ == Mode::ClientsOnScreen && m->type == Atom("_NET_MOVERESIZE_WINDOW")) {
+            int x = 0, y = 0;
+            Place(m->window, x, y);
+            const std::uint32_t flags = m->data.data32[0];
+            Move(m->window, flags & (1u << 8) ? std::int32_t(m->data.data32[1]) : x,
+                 flags & (1u << 9) ? std::int32_t(m->data.data32[2]) : y);
+            break;
+        }
         const auto hidden = std::find(hidden_.begin(), hidden_.end(), m->window);
         if (m->type != Atom("_NET_ACTIVE_WINDOW") || hidden == hidden_.end()) break;
         hidden_.erase(hidden);
@@ -134,7 +151,7 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
         Refuse(e, 0, 0);
         return;
     }
-    if (mode_ == Mode::KeepOnScreen) {
+    if (KeepsOnScreen()) {
         // The size asked for counts too; a place that is not asked for is where the window is.
         int cx = 0, cy = 0;
         Place(e->window, cx, cy);
@@ -150,7 +167,7 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
     std::vector<std::uint32_t> values;
     std::uint16_t mask = 0;
     const auto add = [&](std::uint16_t bit, std::int32_t v) {
-        if (!(e->value_mask & bit) && !(mode_ == Mode::KeepOnScreen && bit <= XCB_CONFIG_WINDOW_Y)) return;
+        if (!(e->value_mask & bit) && !(KeepsOnScreen() && bit <= XCB_CONFIG_WINDOW_Y)) return;
         mask |= bit;
         values.push_back(std::uint32_t(v));
     };
@@ -188,6 +205,11 @@ void MiniWm::SayRunning() {
     const xcb_atom_t prop = Atom("_NET_SUPPORTING_WM_CHECK");
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, prop, XCB_ATOM_WINDOW, 32, 1, &check);
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, prop, XCB_ATOM_WINDOW, 32, 1, &check);
+    // What it supports of EWMH's requests (the property outlives a window manager of an earlier
+    // test on the same server).
+    const xcb_atom_t moves = Atom("_NET_MOVERESIZE_WINDOW");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                        mode_ == Mode::ClientsOnScreen ? 1 : 0, &moves);
     xcb_flush(c_);
 }
 

@@ -26,7 +26,11 @@
 
 class MiniWm {
   public:
-    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm };
+    // ClientsOnScreen: as KeepOnScreen for what a client asks of the server (the moves, and
+    // where it maps a window), but a move asked through the window manager
+    // (_NET_MOVERESIZE_WINDOW, which it lists in _NET_SUPPORTED) may leave the screen, as the
+    // user's and a tool's moves may: KWin.
+    enum class Mode { Honour, KeepOnScreen, ClientsOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm };
     MiniWm(Mode mode, int screenW, int screenH);
     ~MiniWm();
     MiniWm(const MiniWm&) = delete;
@@ -74,6 +78,7 @@ class MiniWm {
     void Handle(const xcb_generic_event_t* e);
     void Configure(const xcb_configure_request_event_t* e);
     void Refuse(const xcb_configure_request_event_t* e, int x, int y);
+    bool KeepsOnScreen() const { return mode_ == Mode::KeepOnScreen || mode_ == Mode::ClientsOnScreen; }
     void TakeOver();
     void SayRunning();
     void SetWmState(xcb_window_t w, std::uint32_t state);

@@ -305,6 +305,28 @@ TEST_F(OnX, APlaceTheManagerIgnoredIsAskedForAgain) {
     ExpectAt(clock, -40, 500, "back after the calendar");
 }
 
+// A window manager that keeps a client's own requests on the screen (KWin) moves the clock
+// past the edge for the user: the clock comes back there after the calendar and the alarm
+// window, though it maps them at a place it keeps on the screen.
+TEST_F(OnX, APlaceOffTheEdgeSurvivesAManagerThatKeepsClientsOnTheScreen) {
+    Start(MiniWm::Mode::ClientsOnScreen);
+    Form1& clock = f.f1();
+    ExpectAt(clock, ScreenW - 120, 0, "the clock in the corner");
+    wm->Move(Win(clock), Device(-40), Device(500));
+    ExpectAt(clock, -40, 500, "moved off the left edge by the window manager");
+    clock.mnuCal_Click();
+    ASSERT_TRUE(
+        Until([&] { return f.program->CalendarWindow() && f.program->CalendarWindow()->TopChosen(); }));
+    f.program->CalendarWindow()->Command4_Click();
+    ASSERT_TRUE(Until([&] { return f.program->CalendarWindow() == nullptr; }));
+    ExpectAt(clock, -40, 500, "back after the calendar");
+    f.Open();
+    ASSERT_TRUE(Until([&] { return f.program->AlarmWindow() != nullptr; }));
+    f.program->AlarmWindow()->Form_QueryClose();
+    ASSERT_TRUE(Until([&] { return f.program->AlarmWindow() == nullptr; }));
+    ExpectAt(clock, -40, 500, "back after the alarm window");
+}
+
 // The clock is shown before any window manager runs; one that starts then takes the window
 // over and puts it at (0, 0), as fluxbox started with the session does; on time or late.
 TEST_F(OnX, AWindowManagerThatStartsAfterTheClockLeavesItWhereItWasAsked) {
