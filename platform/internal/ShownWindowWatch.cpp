@@ -272,6 +272,13 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     void WmStateChanged(xcb_window_t w) {
         auto it = windows_.find(w);
         if (it == windows_.end()) return;
+        if (WmState(w) == Managed::Iconic) {
+            // Minimised, or hidden (KWin hides a utility window it took back under its box): the
+            // minimise handling brings it back, and the box above it goes above it again once it
+            // is back, as after a mapping of the layer's own.
+            it->second.shownAgain = true;
+            it->second.mappedAgain = it->second.stateAgain = false;
+        }
         if (it->second.shownAgain && WmState(w) == Managed::Normal) {
             it->second.stateAgain = true;
             if (QWidget* widget = Shown(w)) BackInTheManagersHands(w, widget);
