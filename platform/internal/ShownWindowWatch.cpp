@@ -272,10 +272,12 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     void WmStateChanged(xcb_window_t w) {
         auto it = windows_.find(w);
         if (it == windows_.end()) return;
-        if (WmState(w) == Managed::Iconic) {
-            // Minimised, or hidden (KWin hides a utility window it took back under its box): the
-            // minimise handling brings it back, and the box above it goes above it again once it
-            // is back, as after a mapping of the layer's own.
+        if (QWidget* widget = ProgramWindowOf(w);
+            widget && widget->windowType() == Qt::Tool && WmState(w) == Managed::Iconic) {
+            // A utility window (the alarm window) hidden by the window manager (KWin hides one it
+            // took back under its box) is brought back by the minimise handling, and the box above
+            // it goes above it again once it is back, as after a mapping of the layer's own. (The
+            // clock's boxes, a chain under openbox, are left where the window manager keeps them.)
             it->second.shownAgain = true;
             it->second.mappedAgain = it->second.stateAgain = false;
         }

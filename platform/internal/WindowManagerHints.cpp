@@ -153,9 +153,11 @@ class Watcher : public QObject {
         // The toolkit asks for an unmapped window's activation only once it is mapped again, and
         // a window manager that hid the window rather than minimised it maps it again only when
         // asked to activate it (KWin hides a utility window whose application it finds inactive,
-        // as it may when it takes the window back under its box): so the request goes out now
-        // (from an ordinary application, at the current time), as a task bar's would.
-        if (xcb_connection_t* c = XConnection(); c && w_->windowHandle())
+        // as it may when it takes the window back under its box): so for a utility window (the
+        // alarm window) the request goes out now, from an ordinary application at the current
+        // time, as a task bar's would. A box or the clock activated so (openbox) would rise above
+        // the boxes over it.
+        if (xcb_connection_t* c = XConnection(); c && w_->windowHandle() && w_->windowType() == Qt::Tool)
             SendToManager(c, xcb_window_t(w_->winId()), "_NET_ACTIVE_WINDOW", 1, XCB_CURRENT_TIME, 0);
     }
 

@@ -6,6 +6,7 @@
 #include "X11.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -137,7 +138,7 @@ std::optional<QPoint> WindowPlace::RealPlace() const {
     return client - QPoint(frame.left(), frame.top());
 }
 
-void WindowPlace::Ask(bool again) {
+void WindowPlace::Ask(bool throughManager) {
     const WId id = window_->internalWinId();
     QWindow* handle = window_->windowHandle();
     xcb_connection_t* c = XConnection();
@@ -146,11 +147,12 @@ void WindowPlace::Ask(bool again) {
     // server here. The window's gravity, which the toolkit has set, makes (x, y) the frame's
     // corner for a decorated window and the window's own for a frameless one.
     const QPoint d = Converted(handle, target_, true);
-    if (again && ManagerMoves(c)) {
+    if (throughManager && ManagerMoves(c)) {
         // KWin keeps where a client maps its window, and every move the client asks of the
         // server, on the screen, but moves it past the edge (where the user or a tool had put
         // it) when asked through itself: EWMH's move request, the window's own gravity, from an
-        // ordinary application.
+        // ordinary application. (fluxbox places a decorated window elsewhere for it, so it is
+        // kept for the place no other request reaches.)
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
         ev.response_type = XCB_CLIENT_MESSAGE;
@@ -168,6 +170,13 @@ void WindowPlace::Ask(bool again) {
         xcb_configure_window(c, xcb_window_t(id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
     }
     xcb_flush(c);
+}
+
+bool WindowPlace::PastTheEdge() const {
+    const QWindow* handle = window_->windowHandle();
+    const QScreen* screen = handle ? handle->screen() : nullptr;
+    if (!screen) return false;
+    return !screen->virtualGeometry().contains(QRect(target_, window_->frameGeometry().size()));
 }
 
 void WindowPlace::ManagerTakes() {
@@ -270,7 +279,7 @@ void WindowPlace::Heard(QPoint at, Said said) {
         // Until the answer comes, the window manager may repeat its word.
         reasserted_ = true;
         pending_.assign({at, target_});
-        Ask(true);
+        Ask(PastTheEdge());
         return;
     }
     // The window system keeps the window elsewhere: a move clamped or refused, or one of the

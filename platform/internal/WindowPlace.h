@@ -58,9 +58,11 @@ class WindowPlace : public QAbstractNativeEventFilter {
     void Heard(QPoint at, Said said);
     // Where the window really is on the server.
     std::optional<QPoint> RealPlace() const;
-    // Sends the request for the target to the window system; `again`: after the window
-    // manager's own placement, through the window manager where it takes such a request.
-    void Ask(bool again = false);
+    // Sends the request for the target to the window system; `throughManager`: through the
+    // window manager where it takes such a request (EWMH's), not the server's.
+    void Ask(bool throughManager = false);
+    // Whether the target puts the window past the screen's edge.
+    bool PastTheEdge() const;
     // The window manager takes the window (it started, or it framed the window): its placement
     // of the window follows, which may ignore the place the program chose.
     void ManagerTakes();
