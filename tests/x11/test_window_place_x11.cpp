@@ -6,9 +6,10 @@
 // has answered, then where the window really is; a place asked for is where the window comes to
 // rest; a window shown ends up on the screen, and stays there when another program unmaps it; a
 // window another program destroys is unloaded), with a window manager that refuses moves past
-// the screen's edge, one that ignores a window's first placement, one that starts after the
-// window is shown, one that answers late, one that loses the requests to map a window while it
-// is starting, and one that keeps the ICCCM book of its windows' states. The offscreen platform
+// the screen's edge, one that does so only for what a client asks of the server, one that
+// ignores a window's first placement, one that starts after the window is shown, one that
+// answers late, one that loses the requests to map a window while it is starting, and one that
+// keeps the ICCCM book of its windows' states. The offscreen platform
 // honours every move at once and cannot show any of these, so they are shown here. The binary
 // starts its own Xvfb (see main below); run with QT_SCALE_FACTOR set (the x11_scaled test), the
 // same cases hold at that scale, the server counting device pixels.
