@@ -10,6 +10,7 @@
 #include "WinApi.h"
 #include "internal/ClientArea.h"
 #include "internal/CloseRequests.h"
+#include "internal/Minimised.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"
 #include "internal/WindowPlace.h"
@@ -68,10 +69,11 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     WindowHints hints;
     hints.closeBoxOnly = style.toolWindow;
     hints.skipTaskbar = style.toolWindow;
+    HintBeforeEachMap(native_->window.get(), hints);
     // None of the program's windows has a minimise box: one the window manager minimises
     // anyway comes back as it was, what was typed into it kept (the alarm window has no
     // task-bar button to bring it back by, and the clock is hidden behind it).
-    WatchFormWindow(native_->window.get(), hints, [this] { return visible_; });
+    BringBackWhenMinimised(native_->window.get(), [this] { return visible_; });
 }
 
 Form::~Form() {

@@ -4,9 +4,9 @@
 #include "QtPlatform.h"
 
 #include "Timer.h"
+#include "internal/BoxWindow.h"
 #include "internal/CloseRequests.h"
 #include "internal/Focus.h"
-#include "internal/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCoreApplication>

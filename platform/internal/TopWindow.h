@@ -41,4 +41,9 @@ class TopWindow : public QWidget {
     Form& form_;
 };
 
+// Whether `w` is the top-level window of one of the program's forms (not a box, menu or
+// tooltip), and whether it is also shown and not minimised.
+bool IsFormWindow(const QWidget* w);
+bool ShownFormWindow(const QWidget* w);
+
 } // namespace platform

@@ -5,28 +5,21 @@
 
 #include "X11.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-// Marks the top-level windows of the program's forms, among which a box finds its owner.
-const char* const FormMark = "velmoFormWindow";
 
 // _MOTIF_WM_HINTS: the functions the window manager may offer, and its decoration.
 constexpr std::uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
@@ -60,11 +53,10 @@ void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
 }
 
 // The same state asked of the window manager for a window that is mapped (EWMH's client
-// message to the root window), in case it dropped the property while the window was hidden.
+// message to the root window).
 void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    if (!screen) return;
+    const xcb_window_t root = XRoot(c);
+    if (root == XCB_WINDOW_NONE) return;
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -74,54 +66,26 @@ void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
     ev.data.data32[0] = 1; // add
     ev.data.data32[1] = XAtom(state);
     ev.data.data32[3] = 1; // from an ordinary application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
 }
 
-bool Minimised(const QWidget* w) {
-    return w->windowState() & Qt::WindowMinimized;
-}
-
-// The window a box belongs to: the box open below it, else the program's active window, else
-// any shown window of the program.
-QWidget* OwnerOf(QWidget* box) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != box && modal->isVisible()) return modal;
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != box && active->property(FormMark).toBool() && active->isVisible()) return active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != box && w->property(FormMark).toBool() && w->isVisible() && !Minimised(w)) return w;
-    return nullptr;
-}
-
-class Watcher : public QObject {
+// The toolkit sends the Show event before it maps the window.
+class HintsAtShow : public QObject {
   public:
-    Watcher(QWidget* w, WindowHints hints, std::function<bool()> shown, bool box)
-        : QObject(w), w_(w), hints_(hints), shown_(std::move(shown)), box_(box) {
+    HintsAtShow(QWidget* w, WindowHints hints) : QObject(w), w_(w), hints_(hints) {
         w->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != w_) return false;
-        if (e->type() == QEvent::Show) {
-            BeforeMap();
-        } else if (e->type() == QEvent::WindowStateChange && Minimised(w_)) {
-            // Acted on once the window system's event has been handled.
-            QTimer::singleShot(0, this, [this] { OnMinimised(); });
-        }
+        if (o == w_ && e->type() == QEvent::Show) BeforeMap();
         return false;
     }
 
   private:
     void BeforeMap() {
-        if (box_) {
-            QWidget* owner = OwnerOf(w_);
-            if (owner && w_->windowHandle() && owner->windowHandle())
-                w_->windowHandle()->setTransientParent(owner->windowHandle());
-        }
         xcb_connection_t* c = XConnection();
         if (!c || !w_->windowHandle()) return;
         const auto win = xcb_window_t(w_->winId());
@@ -135,50 +99,14 @@ class Watcher : public QObject {
         }
     }
 
-    void OnMinimised() {
-        if (!Minimised(w_) || !w_->isVisible()) return;
-        if (!shown_ || shown_()) Restore();
-    }
-
-    void Restore() {
-        w_->setWindowState(w_->windowState() & ~Qt::WindowMinimized);
-        w_->show();
-        w_->raise();
-        w_->activateWindow();
-    }
-
     QWidget* w_;
     WindowHints hints_;
-    std::function<bool()> shown_;
-    bool box_;
 };
 
 } // namespace
 
-void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> shown) {
-    window->setProperty(FormMark, true);
-    new Watcher(window, hints, std::move(shown), false);
-}
-
-void ApplyBoxHints(QWidget* box) {
-    WindowHints hints;
-    hints.closeBoxOnly = true;
-    new Watcher(box, hints, nullptr, true);
-}
-
-bool SetTitleDirectly(QWidget* window, const std::string& title) {
-    xcb_connection_t* c = XConnection();
-    if (!c || !window->testAttribute(Qt::WA_WState_Created)) return false;
-    for (unsigned char ch : title)
-        if (ch < 0x20 || ch > 0x7E) return false;
-    const xcb_window_t w = xcb_window_t(window->winId());
-    const auto len = std::uint32_t(title.size());
-    // Plain ASCII is the same text as UTF-8 for _NET_WM_NAME and as Latin-1 for WM_NAME.
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XAtom("_NET_WM_NAME"), XAtom("UTF8_STRING"), 8, len,
-                        title.data());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, len, title.data());
-    xcb_flush(c);
-    return true;
+void HintBeforeEachMap(QWidget* window, WindowHints hints) {
+    new HintsAtShow(window, hints);
 }
 
 } // namespace platform
