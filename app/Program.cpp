@@ -7,6 +7,7 @@
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
+#include "platform/MessageBoxes.h"
 
 #include <QObject>
 #include <QTimer>
@@ -105,7 +106,7 @@ void Program::CollectUnloaded() {
     collectScheduled_ = false;
     // A box's loop runs events inside a handler that is still on the stack; BoxClosed
     // schedules the collection again once the box has closed.
-    if (env_.BoxesOpen() > 0) return;
+    if (platform::BoxesOpen() > 0) return;
     std::vector<std::unique_ptr<platform::Form>> gone = std::move(unloaded_);
     unloaded_.clear();
     gone.clear();

@@ -39,14 +39,14 @@ class Shell {
 
     // A message box with the program's title; returns the button pressed.
     int MsgBox(const std::string& text, int flags) {
-        const int r = Desktop().MsgBox(text, flags, AppTitle);
+        const int r = Desktop().MsgBox(text, flags, AppTitle, {});
         BoxClosed();
         return r;
     }
     // The box after which the program ends: the end comes the moment the box is answered, also
     // while boxes opened above it (an alarm falling due meanwhile) are still open.
     void FarewellBox(const std::string& text, int flags) {
-        Desktop().MsgBoxAnsweredAtOnce(text, flags, AppTitle, [this] { EndProgram(); });
+        Desktop().MsgBox(text, flags, AppTitle, [this] { EndProgram(); });
         BoxClosed();
     }
 
