@@ -5,7 +5,9 @@
 // The program's environment: the local clock, the screen, message boxes, what times the timers
 // and the end of the program. The real one (QtPlatform.h) speaks to Qt and the system clock;
 // the test one (TestPlatform.h) lets a test set the time, fire the timers by hand, answer
-// message boxes from a script and see that the program ended.
+// message boxes from a script and see that the program ended. It holds what a test replaces and
+// nothing else; what the layer keeps across forms lives in its own rooms (MessageBoxes.h, the
+// first show in internal/Accessibility.h).
 #include "LocalClock.h"
 
 #include <functional>
