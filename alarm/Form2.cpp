@@ -45,7 +45,7 @@ std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* cap
 
 } // namespace
 
-Form2::Form2(Shell& shell) : Form(shell.Desktop(), Form2Style()), shell_(shell) {
+Form2::Form2(Shell& shell) : Form(shell.Env(), Form2Style()), shell_(shell) {
     SetCaption("お知らせ機能設定");
 
     Label6[0] = std::make_unique<Label>(*this, TwipsToPixels(0), TwipsToPixels(45), TwipsToPixels(3375),
@@ -114,7 +114,7 @@ void Form2::Form_Load() {
 }
 
 void Form2::Centre() {
-    Platform& env = Desktop();
+    Platform& env = Env();
     // The centre of the primary screen, wherever it lies in the virtual desktop.
     const Platform::TwipsRect screen = env.PrimaryScreenTwips();
     SetTop(screen.top + screen.height / 2 - Height() / 2);

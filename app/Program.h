@@ -32,7 +32,7 @@ class Program : public Shell {
     Form3* CalendarWindow() { return form3_.get(); }
 
     Module1& State() override { return state_; }
-    platform::Platform& Desktop() override { return env_; }
+    platform::Platform& Env() override { return env_; }
     double Form1Left() override;
     void ShowForm1() override;
     void Form1MostFront() override;

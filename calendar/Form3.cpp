@@ -57,7 +57,7 @@ std::unique_ptr<CommandButton> PictureButton(PictureBox& area, int left, int top
 
 } // namespace
 
-Form3::Form3(Shell& shell) : Form(shell.Desktop(), Form3Style()), shell_(shell) {
+Form3::Form3(Shell& shell) : Form(shell.Env(), Form3Style()), shell_(shell) {
     SetCaption("カレンダー");
     SetIcon(assets::IconCalendar);
 
@@ -97,7 +97,7 @@ Form3::~Form3() = default;
 
 void Form3::Form_Load() {
     // The right edge of the primary screen, wherever that screen lies in the virtual desktop.
-    Platform& env = Desktop();
+    Platform& env = Env();
     const double screenRight = env.PrimaryScreenTwips().Right();
     SetWidth(230.0 * TwipsPerPixel);
     SetHeight(230.0 * TwipsPerPixel);

@@ -26,7 +26,7 @@ FormStyle Form1Style() {
 
 } // namespace
 
-Form1::Form1(Shell& shell) : Form(shell.Desktop(), Form1Style()), shell_(shell), state_(shell.State()) {
+Form1::Form1(Shell& shell) : Form(shell.Env(), Form1Style()), shell_(shell), state_(shell.State()) {
     SetCaption(Shell::AppTitle);
     SetIcon(assets::IconClock);
     // Design: black background, black drawing colour, solid black fill.
@@ -34,7 +34,7 @@ Form1::Form1(Shell& shell) : Form(shell.Desktop(), Form1Style()), shell_(shell),
     Surface().ForeColor = vbBlack;
     Surface().FillSolid = true;
     Surface().FillColor = vbBlack;
-    Timer1 = std::make_unique<Timer>(Desktop());
+    Timer1 = std::make_unique<Timer>(Env());
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     BuildMenu();
 }
@@ -102,7 +102,7 @@ void Form1::Form_Load() {
     DigiRound = 10;
 
     // Pixel scale and a persistent image are how every form of this layer works.
-    Platform& env = Desktop();
+    Platform& env = Env();
     SetWidth(120.0 * TwipsPerPixel);
     SetHeight(130.0 * TwipsPerPixel);
     // "The screen" is the primary screen, with its place in the virtual desktop.
@@ -152,7 +152,7 @@ void Form1::Form_Load() {
 void Form1::Timer1_Timer() {
     // One reading of the clock per tick: the time and the date come from the same instant,
     // so a tick at midnight never pairs 23:59 with the next day's date.
-    const LocalTime t = Desktop().Now();
+    const LocalTime t = Env().Now();
     state_.NowHour = std::int16_t(t.hour);
     state_.NowMinute = std::int16_t(t.minute);
     state_.NowSecond = std::int16_t(t.second);
@@ -202,7 +202,7 @@ void Form1::ShapeAnalog() {
 
 void Form1::SetPosition() {
     // The top-right corner of the primary screen, which need not start at (0, 0).
-    Platform& env = Desktop();
+    Platform& env = Env();
     Hide();
     const Platform::TwipsRect screen = env.PrimaryScreenTwips();
     SetTop(screen.top);
