@@ -44,9 +44,9 @@ void Program::Form1MostFront() {
 namespace {
 
 // The window, loaded first if it is not.
-template <class Window> Window& Loaded(std::unique_ptr<Window>& window, Shell& shell) {
+template <class Window> Window& Loaded(std::unique_ptr<Window>& window, RunningProgram& program) {
     if (!window) {
-        window = std::make_unique<Window>(shell);
+        window = std::make_unique<Window>(program);
         window->Form_Load();
     }
     return *window;

@@ -4,7 +4,7 @@
 #pragma once
 // The running program: owns the shared state and the three windows. A test builds a fresh
 // one on a test platform for every case.
-#include "app/Shell.h"
+#include "app/RunningProgram.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ class Form1;
 class Form2;
 class Form3;
 
-class Program : public Shell {
+class Program : public RunningProgram {
   public:
     explicit Program(platform::Platform& env);
     ~Program() override;

@@ -26,8 +26,9 @@ FormStyle Form1Style() {
 
 } // namespace
 
-Form1::Form1(Shell& shell) : Form(shell.Env(), Form1Style()), shell_(shell), state_(shell.State()) {
-    SetCaption(Shell::AppTitle);
+Form1::Form1(RunningProgram& program)
+    : Form(program.Env(), Form1Style()), program_(program), state_(program.State()) {
+    SetCaption(RunningProgram::AppTitle);
     SetIcon(assets::IconClock);
     // Design: black background, black drawing colour, solid black fill.
     Surface().SetBackColor(vbBlack);
@@ -173,7 +174,7 @@ void Form1::Timer1_Timer() {
     if (DispMode == 1) AnalogTick();
     if (DispMode == 2) DigitalTick();
     Refresh();
-    shell_.AlarmCheck();
+    program_.AlarmCheck();
 }
 
 void Form1::SecDataSet() {
@@ -243,12 +244,12 @@ void Form1::mnuSetPos_Click() {
 
 void Form1::mnuCal_Click() {
     Hide();
-    shell_.OpenForm3();
+    program_.OpenForm3();
 }
 
 void Form1::mnuTimer_Click() {
     Hide();
-    shell_.OpenForm2();
+    program_.OpenForm2();
 }
 
 void Form1::mnuEnd_Click() {
@@ -264,5 +265,5 @@ void Form1::Form_Unload() {
     if (unloading_) return;
     unloading_ = true;
     // Its answer ends the program at once, whatever other boxes are open.
-    shell_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
+    program_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
 }

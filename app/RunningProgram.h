@@ -9,9 +9,9 @@
 
 #include <string>
 
-class Shell {
+class RunningProgram {
   public:
-    virtual ~Shell() = default;
+    virtual ~RunningProgram() = default;
 
     // The clock state and the alarm table that every window shares.
     virtual Module1& State() = 0;
