@@ -6,8 +6,8 @@
 #include "Form.h"
 
 #include "FormNative.h"
-#include "Platform.h"
 #include "WinApi.h"
+#include "internal/Accessibility.h"
 #include "internal/ClientArea.h"
 #include "internal/CloseRequests.h"
 #include "internal/Minimised.h"
@@ -17,9 +17,7 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace platform {
 
@@ -45,14 +43,12 @@ Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
 } // namespace
 
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
+    FormBuilt();
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(WindowFlagsOf(style), *this);
     native_->window->closeAsked = [this] { Form_QueryClose(); };
     native_->window->moved = [this](int x, int y) { WindowSystemMoved(x, y); };
     native_->window->contextMenuKey = [this] { Form_ContextMenuKey(); };
-    native_->window->tellScreenReader = [this](std::function<void()> tell) {
-        env_.TellScreenReader(std::move(tell));
-    };
     native_->place = std::make_unique<WindowPlace>(
         native_->window.get(), [this](int x, int y, bool placement) { WindowSystemPlaced(x, y, placement); });
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -80,6 +76,7 @@ Form::~Form() {
     // Pictures are destroyed by their owners before the form; drop any that remain.
     pictures_.clear();
     native_->window->hide();
+    FormDestroyed();
 }
 
 QWidget* Form::ClientWidget() {

@@ -28,8 +28,6 @@ class TopWindow : public QWidget {
     // the keyboard's context-menu request.
     std::function<void()> closeAsked, contextMenuKey;
     std::function<void(int x, int y)> moved;
-    // Tells a screen reader through the form's platform (see Platform::TellScreenReader).
-    std::function<void(std::function<void()> tell)> tellScreenReader;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
