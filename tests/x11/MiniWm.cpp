@@ -64,12 +64,31 @@ int MiniWm::Pump() {
         queue_.push_back(e);
     if (held_) return 0;
     const int handled = int(queue_.size());
+    // The windows that asked for something in this batch.
+    std::vector<xcb_window_t> asking;
+    for (const xcb_generic_event_t* e : queue_) {
+        const int type = e->response_type & 0x7f;
+        if (type == XCB_MAP_REQUEST)
+            asking.push_back(reinterpret_cast<const xcb_map_request_event_t*>(e)->window);
+        if (type == XCB_CONFIGURE_REQUEST)
+            asking.push_back(reinterpret_cast<const xcb_configure_request_event_t*>(e)->window);
+    }
     for (xcb_generic_event_t* e : queue_) {
         Handle(e);
         std::free(e);
     }
     queue_.clear();
     placing_.clear();
+    // Frame: a window whose requests are all answered is mapped, in its frame.
+    for (auto it = toMap_.begin(); it != toMap_.end();) {
+        if (std::find(asking.begin(), asking.end(), *it) != asking.end()) {
+            ++it;
+            continue;
+        }
+        xcb_map_window(c_, *it);
+        xcb_map_window(c_, FrameOf(*it));
+        it = toMap_.erase(it);
+    }
     xcb_flush(c_);
     return handled;
 }
@@ -85,6 +104,25 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
             if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end())
                 managed_.push_back(m->window);
         }
+        if (mode_ == Mode::Frame) {
+            if (!FrameOf(m->window)) {
+                auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, m->window), nullptr);
+                if (!g) break;
+                const xcb_window_t frame = xcb_generate_id(c_);
+                const std::uint32_t mask =
+                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+                xcb_create_window(c_, XCB_COPY_FROM_PARENT, frame, root_, g->x, g->y, g->width, g->height, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                                  &mask);
+                std::free(g);
+                xcb_reparent_window(c_, m->window, frame, 0, 0);
+                frames_.emplace_back(m->window, frame);
+            }
+            Report(m->window);
+            if (std::find(toMap_.begin(), toMap_.end(), m->window) == toMap_.end())
+                toMap_.push_back(m->window);
+            break;
+        }
         xcb_map_window(c_, m->window);
         if (mode_ == Mode::IgnorePlacement) {
             // After the mapping, at (0, 0); the requests that came with the mapping are refused.
@@ -95,6 +133,8 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     }
     case XCB_UNMAP_NOTIFY: {
         const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+        // Frame: a window its client takes off the screen takes its frame with it.
+        if (mode_ == Mode::Frame && u->event == FrameOf(u->window)) xcb_unmap_window(c_, u->event);
         if (mode_ != Mode::Icccm || u->event != root_) break;
         if (std::find(managed_.begin(), managed_.end(), u->window) == managed_.end()) break;
         if (auto own = std::find(ownUnmaps_.begin(), ownUnmaps_.end(), u->window); own != ownUnmaps_.end()) {
@@ -113,6 +153,15 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     case XCB_CONFIGURE_REQUEST:
         Configure(reinterpret_cast<const xcb_configure_request_event_t*>(e));
         break;
+    case XCB_DESTROY_NOTIFY: {
+        const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+        const xcb_window_t frame = FrameOf(d->window);
+        if (!frame || d->event != frame) break;
+        xcb_destroy_window(c_, frame);
+        frames_.erase(std::find(frames_.begin(), frames_.end(), std::make_pair(d->window, frame)));
+        toMap_.erase(std::remove(toMap_.begin(), toMap_.end(), d->window), toMap_.end());
+        break;
+    }
     default:
         break;
     }
@@ -120,6 +169,25 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
 
 void MiniWm::Configure(const xcb_configure_request_event_t* e) {
     int x = e->x, y = e->y, w = e->width, h = e->height;
+    if (const xcb_window_t frame = FrameOf(e->window)) {
+        // The frame goes where the window is asked to be, and takes its size.
+        std::uint32_t values[2];
+        if (e->value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) {
+            int fx = 0, fy = 0;
+            Place(frame, fx, fy);
+            values[0] = std::uint32_t(e->value_mask & XCB_CONFIG_WINDOW_X ? x : fx);
+            values[1] = std::uint32_t(e->value_mask & XCB_CONFIG_WINDOW_Y ? y : fy);
+            xcb_configure_window(c_, frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        }
+        if (e->value_mask & (XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT)) {
+            values[0] = std::uint32_t(w), values[1] = std::uint32_t(h);
+            const std::uint16_t size = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+            xcb_configure_window(c_, frame, size, values);
+            xcb_configure_window(c_, e->window, size, values);
+        }
+        Report(e->window);
+        return;
+    }
     if (std::find(placing_.begin(), placing_.end(), e->window) != placing_.end()) {
         Refuse(e, 0, 0);
         return;
@@ -155,12 +223,16 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
 }
 
 void MiniWm::Refuse(const xcb_configure_request_event_t* e, int x, int y) {
+    Tell(e->window, x, y, e->width, e->height);
+}
+
+void MiniWm::Tell(xcb_window_t w, int x, int y, int width, int height) {
     xcb_configure_notify_event_t n{};
     n.response_type = XCB_CONFIGURE_NOTIFY;
-    n.event = n.window = e->window;
+    n.event = n.window = w;
     n.x = std::int16_t(x), n.y = std::int16_t(y);
-    n.width = e->width, n.height = e->height;
-    xcb_send_event(c_, 0, e->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&n));
+    n.width = std::uint16_t(width), n.height = std::uint16_t(height);
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&n));
 }
 
 xcb_atom_t MiniWm::Atom(const char* name) {
@@ -238,8 +310,26 @@ void MiniWm::Destroy(xcb_window_t w) {
 
 void MiniWm::Move(xcb_window_t w, int x, int y) {
     const std::int32_t xy[2] = {x, y};
-    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    const xcb_window_t frame = FrameOf(w);
+    xcb_configure_window(c_, frame ? frame : w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    if (frame) Report(w);
     xcb_flush(c_);
+}
+
+xcb_window_t MiniWm::FrameOf(xcb_window_t w) const {
+    for (const auto& [window, frame] : frames_)
+        if (window == w) return frame;
+    return 0;
+}
+
+void MiniWm::Report(xcb_window_t w) {
+    auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    if (!g) return;
+    // The frame has no borders: the window's place on the screen is the frame's.
+    int x = 0, y = 0;
+    Place(FrameOf(w), x, y);
+    Tell(w, x, y, g->width, g->height);
+    std::free(g);
 }
 
 bool MiniWm::Place(xcb_window_t w, int& x, int& y) {

@@ -11,7 +11,12 @@
 // drops the requests to map a window until it announces itself ready (as a window manager that
 // is still starting may), or keeps the book of ICCCM and EWMH on the windows it manages
 // (WM_STATE Normal once mapped, Iconic when it minimises one; a window its client unmaps is let
-// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says). It may start
+// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says), or frames
+// the windows it maps as mutter does: it puts each window into a frame of its own (one without
+// borders, so the frame's place is the window's), answers the requests that come with the
+// mapping and reports the place to the window with a synthetic configure, and maps the window
+// only once it has answered every request of it, so that nothing comes after the mapping; a
+// move asked for later moves the frame, reported the same way. It may start
 // after the program's windows are shown, taking them over as a starting window manager does
 // (announcing itself on the root window, and putting each window at (0, 0) when it ignores
 // placements), and it may answer late: while held, requests wait until the test lets them
@@ -22,11 +27,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class MiniWm {
   public:
-    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm };
+    enum class Mode { Honour, KeepOnScreen, IgnorePlacement, LoseMapsUntilReady, Icccm, Frame };
     MiniWm(Mode mode, int screenW, int screenH);
     ~MiniWm();
     MiniWm(const MiniWm&) = delete;
@@ -70,10 +76,16 @@ class MiniWm {
     void Handle(const xcb_generic_event_t* e);
     void Configure(const xcb_configure_request_event_t* e);
     void Refuse(const xcb_configure_request_event_t* e, int x, int y);
+    // A synthetic configure: the window manager's word on the window's place and size.
+    void Tell(xcb_window_t w, int x, int y, int width, int height);
     void TakeOver();
     void SayRunning();
     void SetWmState(xcb_window_t w, std::uint32_t state);
     void Withdraw(xcb_window_t w);
+    // Frame: the frame holding the window (0 when it has none), and the window's place and
+    // size reported to it as a window manager reports them.
+    xcb_window_t FrameOf(xcb_window_t w) const;
+    void Report(xcb_window_t w);
     xcb_atom_t Atom(const char* name);
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -90,4 +102,7 @@ class MiniWm {
     int unmaps_ = 0;
     // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
     std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_;
+    // Frame: each framed window with its frame, and the windows waiting for their mapping.
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> frames_;
+    std::vector<xcb_window_t> toMap_;
 };

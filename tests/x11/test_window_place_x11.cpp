@@ -245,6 +245,29 @@ TEST_F(OnX, AForeignMoveOntoADragsPathIsTheNewPlace) {
     ExpectAt(clock, 324, 300, "a drag from there");
 }
 
+// A window manager that frames each window and reports its place before it maps it, saying
+// nothing after (as mutter does): the window's placement is over once it is mapped there, and a
+// move of the window manager's or another program's right after a show is the window's new
+// place, not a placement to undo; for the clock shown at the start and for the alarm window.
+TEST_F(OnX, AMoveRightAfterAShowUnderAFramingManagerIsTheNewPlace) {
+    Start(MiniWm::Mode::Frame);
+    struct Case {
+        const char* what;
+        std::function<Form&()> show;
+    };
+    const Case cases[] = {{"the clock", [&]() -> Form& { return f.f1(); }},
+                          {"the alarm window", [&]() -> Form& { return f.Open(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form& form = c.show();
+        const xcb_window_t w = Win(form);
+        ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+        Settle();
+        wm->Move(w, Device(300), Device(200));
+        ExpectAt(form, 300, 200, "moved by another program right after it was shown");
+    }
+}
+
 // A window manager that answers late (a loaded machine): until it answers, Left and Top read
 // what was set, so the drag's arithmetic goes on from there; once it answers, the real place.
 TEST_F(OnX, UntilTheWindowManagerAnswersLeftReadsWhatWasSet) {
