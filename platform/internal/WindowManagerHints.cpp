@@ -77,6 +77,7 @@ class HintsAtShow : public QObject {
     HintsAtShow(QWidget* w, WindowHints hints) : QObject(w), w_(w), hints_(hints) {
         w->installEventFilter(this);
     }
+    const WindowHints& Hints() const { return hints_; }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -107,6 +108,12 @@ class HintsAtShow : public QObject {
 
 void HintBeforeEachMap(QWidget* window, WindowHints hints) {
     new HintsAtShow(window, hints);
+}
+
+bool SkipsTaskbar(const QWidget* window) {
+    for (const QObject* o : window->children())
+        if (const auto* h = dynamic_cast<const HintsAtShow*>(o)) return h->Hints().skipTaskbar;
+    return false;
 }
 
 } // namespace platform

@@ -23,4 +23,7 @@ struct WindowHints {
 // hidden.
 void HintBeforeEachMap(QWidget* window, WindowHints hints);
 
+// Whether the window is given no task-bar button before each map.
+bool SkipsTaskbar(const QWidget* window);
+
 } // namespace platform
