@@ -50,14 +50,14 @@ bool Minimised(const QWidget* w) {
 // their own (no task-bar button, WindowManagerHints.cpp). Known from the window itself, never
 // read back from the server: by the time the layer handles a window's mapping, another program
 // may already have unmapped it and the window manager removed them.
-std::vector<xcb_atom_t> AskedStates(const QWidget* w) {
-    std::vector<xcb_atom_t> states;
+std::vector<const char*> AskedStates(const QWidget* w) {
+    std::vector<const char*> states;
     if (w->windowFlags() & Qt::WindowStaysOnTopHint) {
-        states.push_back(XAtom("_NET_WM_STATE_ABOVE"));
-        states.push_back(XAtom("_NET_WM_STATE_STAYS_ON_TOP"));
+        states.push_back("_NET_WM_STATE_ABOVE");
+        states.push_back("_NET_WM_STATE_STAYS_ON_TOP");
     }
-    if (w->windowModality() != Qt::NonModal) states.push_back(XAtom("_NET_WM_STATE_MODAL"));
-    if (SkipsTaskbar(w)) states.push_back(XAtom("_NET_WM_STATE_SKIP_TASKBAR"));
+    if (w->windowModality() != Qt::NonModal) states.push_back("_NET_WM_STATE_MODAL");
+    if (SkipsTaskbar(w)) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
     return states;
 }
 
@@ -151,7 +151,18 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         Watched& watched = windows_[w];
         if (!watched.mappedAgain || !watched.stateAgain) return;
         watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
+        AskMissingStates(w, widget);
         RetakeBoxAbove(widget);
+    }
+
+    // openbox, fluxbox and xfwm4 remove _NET_WM_STATE after the event on which the layer writes
+    // the states back (the window back on the root window, WM_STATE Withdrawn), so their
+    // removal can come after the write-back. Whatever the manager took the window with, the
+    // states it lacks are asked of it as of a mapped window.
+    void AskMissingStates(xcb_window_t w, const QWidget* widget) {
+        const std::vector<xcb_atom_t> states = NetWmState(w);
+        for (const char* name : AskedStates(widget))
+            if (std::find(states.begin(), states.end(), XAtom(name)) == states.end()) AskState(w, name);
     }
 
     // The program's window with that X window, while the program shows it (not minimised).
@@ -308,8 +319,9 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         watched.mappedAgain = watched.stateAgain = false;
         std::vector<xcb_atom_t> states = NetWmState(w);
         const std::size_t had = states.size();
-        for (xcb_atom_t s : AskedStates(widget))
-            if (std::find(states.begin(), states.end(), s) == states.end()) states.push_back(s);
+        for (const char* name : AskedStates(widget))
+            if (const xcb_atom_t s = XAtom(name); std::find(states.begin(), states.end(), s) == states.end())
+                states.push_back(s);
         if (states.size() != had)
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, netWmState_, XCB_ATOM_ATOM, 32,
                                 std::uint32_t(states.size()), states.data());

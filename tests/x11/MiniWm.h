@@ -11,7 +11,8 @@
 // drops the requests to map a window until it announces itself ready (as a window manager that
 // is still starting may), or keeps the book of ICCCM and EWMH on the windows it manages
 // (WM_STATE Normal once mapped, Iconic when it minimises one; a window its client unmaps is let
-// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says). It may start
+// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says; the states a
+// client asks of a window it manages, EWMH's client message, are set). It may start
 // after the program's windows are shown, taking them over as a starting window manager does
 // (announcing itself on the root window, and putting each window at (0, 0) when it ignores
 // placements), and it may answer late: while held, requests wait until the test lets them
@@ -41,6 +42,8 @@ class MiniWm {
     void Hold(bool on) { held_ = on; }
     // Requests waiting for the hold to end.
     std::size_t Waiting() const { return queue_.size(); }
+    // Whether a request to map the window waits for the hold to end.
+    bool MapWaiting(xcb_window_t w) const;
     // Moves a window on its own, as a user's drag through the manager or a tool would.
     void Move(xcb_window_t w, int x, int y);
     // Where the window is on the server, and whether it is viewable.
@@ -54,6 +57,9 @@ class MiniWm {
     // Icccm: holds the windows its clients unmap until LetGo, as a window manager that answers
     // late; then lets them go.
     void HoldWithdrawals() { holdWithdrawals_ = true; }
+    // Icccm: lets the windows go as xfwm4 does, WM_STATE Withdrawn first, and holds the removal
+    // of _NET_WM_STATE that follows until LetGo (a loaded manager between the two).
+    void HoldStateRemoval() { holdStateRemoval_ = true; }
     void LetGo();
     // Icccm: minimises the window as a window manager does (WM_STATE Iconic, then unmapped).
     void Iconify(xcb_window_t w);
@@ -74,6 +80,7 @@ class MiniWm {
     void SayRunning();
     void SetWmState(xcb_window_t w, std::uint32_t state);
     void Withdraw(xcb_window_t w);
+    void ChangeStates(const xcb_client_message_event_t* m);
     xcb_atom_t Atom(const char* name);
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -86,8 +93,9 @@ class MiniWm {
     std::vector<xcb_window_t> placing_;
     int mapRequests_ = 0;
     bool ready_ = false;
-    bool holdWithdrawals_ = false;
+    bool holdWithdrawals_ = false, holdStateRemoval_ = false;
     int unmaps_ = 0;
-    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
-    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_;
+    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo (to let
+    // go, and to remove the states of).
+    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_, statesToRemove_;
 };
