@@ -75,7 +75,8 @@ std::vector<const char*> AskedStates(const QWidget* w) {
 //   (ReparentNotify; fluxbox leaves WM_STATE Normal), one that draws no frames sets WM_STATE to
 //   Withdrawn or removes it. With no window manager, nothing answers and none is needed.
 // Then the window is mapped again, with the states the program asked for, which the manager
-// removed as it let it go (the clock would lose its place above every window).
+// removed as it let it go (the clock would lose its place above every window); those a manager
+// removed only after that are asked of it once it has the window again.
 //
 // A window manager that is starting can lose a first mapping: once it holds the screen our
 // MapWindow becomes a MapRequest to it, and one that drops requests until it is ready never
