@@ -3,6 +3,7 @@
 
 #include "ShownWindowWatch.h"
 
+#include "WindowManagerHints.h"
 #include "X11.h"
 
 #include <QAbstractNativeEventFilter>
@@ -29,13 +30,6 @@ template <class Reply> Owned<Reply> Own(Reply* r) {
     return Owned<Reply>(r, &std::free);
 }
 
-// The states a program asks for in _NET_WM_STATE, which a window manager removes when it lets
-// a window go (EWMH) and reads again when the window is mapped; the others (hidden, focused)
-// are the window manager's own.
-const char* const ClientStates[] = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STAYS_ON_TOP",
-                                    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                    "_NET_WM_STATE_MODAL"};
-
 // WM_STATE (ICCCM): set by the window manager that manages the window.
 enum class Managed { None, Withdrawn, Normal, Iconic };
 
@@ -48,6 +42,23 @@ bool OwnWindow(const QWidget* w) {
 
 bool Minimised(const QWidget* w) {
     return w->windowState() & Qt::WindowMinimized;
+}
+
+// The states the program asks for in _NET_WM_STATE, which a window manager removes when it lets
+// a window go (EWMH) and reads again when the window is mapped: the toolkit writes them before
+// it maps a window (above every window for a topmost one, modal for a box), the hints one of
+// their own (no task-bar button, WindowManagerHints.cpp). Known from the window itself, never
+// read back from the server: by the time the layer handles a window's mapping, another program
+// may already have unmapped it and the window manager removed them.
+std::vector<const char*> AskedStates(const QWidget* w) {
+    std::vector<const char*> states;
+    if (w->windowFlags() & Qt::WindowStaysOnTopHint) {
+        states.push_back("_NET_WM_STATE_ABOVE");
+        states.push_back("_NET_WM_STATE_STAYS_ON_TOP");
+    }
+    if (w->windowModality() != Qt::NonModal) states.push_back("_NET_WM_STATE_MODAL");
+    if (SkipsTaskbar(w)) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    return states;
 }
 
 // A window taken off the screen by another program (xdotool windowunmap, a task bar) is a
@@ -64,7 +75,8 @@ bool Minimised(const QWidget* w) {
 //   (ReparentNotify; fluxbox leaves WM_STATE Normal), one that draws no frames sets WM_STATE to
 //   Withdrawn or removes it. With no window manager, nothing answers and none is needed.
 // Then the window is mapped again, with the states the program asked for, which the manager
-// removed as it let it go (the clock would lose its place above every window).
+// removed as it let it go (the clock would lose its place above every window); those a manager
+// removed only after that are asked of it once it has the window again.
 //
 // A window manager that is starting can lose a first mapping: once it holds the screen our
 // MapWindow becomes a MapRequest to it, and one that drops requests until it is ready never
@@ -78,8 +90,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     explicit ShownWindowFilter(xcb_connection_t* c)
         : c_(c), root_(XRoot(c)), wmState_(XAtom("WM_STATE")), netWmState_(XAtom("_NET_WM_STATE")),
           wmCheck_(XAtom("_NET_SUPPORTING_WM_CHECK")) {
-        for (const char* name : ClientStates)
-            clientStates_.push_back(XAtom(name));
         // The root window's property changes, added to what the toolkit already asked of it.
         if (auto a = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
             a && !(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -128,8 +138,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
   private:
     enum class Awaiting { Nothing, Reparent, Withdraw };
     struct Watched {
-        // The client states it had when it was last mapped.
-        std::vector<xcb_atom_t> states;
         // A reparenting window manager holds it in a frame.
         bool framed = false;
         // Unmapped by another program: the window manager's answer it waits for.
@@ -144,7 +152,18 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         Watched& watched = windows_[w];
         if (!watched.mappedAgain || !watched.stateAgain) return;
         watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
+        AskMissingStates(w, widget);
         RetakeBoxAbove(widget);
+    }
+
+    // openbox, fluxbox and xfwm4 remove _NET_WM_STATE after the event on which the layer writes
+    // the states back (the window back on the root window, WM_STATE Withdrawn), so their
+    // removal can come after the write-back. Whatever the manager took the window with, the
+    // states it lacks are asked of it as of a mapped window.
+    void AskMissingStates(xcb_window_t w, const QWidget* widget) {
+        const std::vector<xcb_atom_t> states = NetWmState(w);
+        for (const char* name : AskedStates(widget))
+            if (std::find(states.begin(), states.end(), XAtom(name)) == states.end()) AskState(w, name);
     }
 
     // The program's window with that X window, while the program shows it (not minimised).
@@ -190,10 +209,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         if (!widget || !OwnWindow(widget)) return;
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
-        watched.states.clear();
-        for (xcb_atom_t s : NetWmState(w))
-            if (std::find(clientStates_.begin(), clientStates_.end(), s) != clientStates_.end())
-                watched.states.push_back(s);
         if (watched.shownAgain) {
             watched.mappedAgain = true;
             BackInTheManagersHands(w, widget);
@@ -297,15 +312,17 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     }
 
     void ShowAgain(xcb_window_t w) {
-        if (!Shown(w)) return;
+        const QWidget* widget = Shown(w);
+        if (!widget) return;
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
         watched.shownAgain = true;
         watched.mappedAgain = watched.stateAgain = false;
         std::vector<xcb_atom_t> states = NetWmState(w);
         const std::size_t had = states.size();
-        for (xcb_atom_t s : watched.states)
-            if (std::find(states.begin(), states.end(), s) == states.end()) states.push_back(s);
+        for (const char* name : AskedStates(widget))
+            if (const xcb_atom_t s = XAtom(name); std::find(states.begin(), states.end(), s) == states.end())
+                states.push_back(s);
         if (states.size() != had)
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, netWmState_, XCB_ATOM_ATOM, 32,
                                 std::uint32_t(states.size()), states.data());
@@ -316,7 +333,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     xcb_connection_t* c_;
     xcb_window_t root_;
     xcb_atom_t wmState_, netWmState_, wmCheck_;
-    std::vector<xcb_atom_t> clientStates_;
     std::map<xcb_window_t, Watched> windows_;
 };
 

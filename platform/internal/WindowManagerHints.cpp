@@ -52,31 +52,13 @@ void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
                         atoms.data());
 }
 
-// The same state asked of the window manager for a window that is mapped (EWMH's client
-// message to the root window).
-void AskState(xcb_connection_t* c, xcb_window_t w, const char* state) {
-    const xcb_window_t root = XRoot(c);
-    if (root == XCB_WINDOW_NONE) return;
-    xcb_client_message_event_t ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = w;
-    ev.type = XAtom("_NET_WM_STATE");
-    ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = XAtom(state);
-    ev.data.data32[3] = 1; // from an ordinary application
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
-
 // The toolkit sends the Show event before it maps the window.
 class HintsAtShow : public QObject {
   public:
     HintsAtShow(QWidget* w, WindowHints hints) : QObject(w), w_(w), hints_(hints) {
         w->installEventFilter(this);
     }
+    const WindowHints& Hints() const { return hints_; }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -93,8 +75,7 @@ class HintsAtShow : public QObject {
         if (hints_.skipTaskbar) {
             AddStateBeforeMap(c, win, "_NET_WM_STATE_SKIP_TASKBAR");
             QTimer::singleShot(0, this, [this] {
-                if (xcb_connection_t* cc = XConnection(); cc && w_->isVisible())
-                    AskState(cc, xcb_window_t(w_->winId()), "_NET_WM_STATE_SKIP_TASKBAR");
+                if (w_->isVisible()) AskState(w_->winId(), "_NET_WM_STATE_SKIP_TASKBAR");
             });
         }
     }
@@ -107,6 +88,31 @@ class HintsAtShow : public QObject {
 
 void HintBeforeEachMap(QWidget* window, WindowHints hints) {
     new HintsAtShow(window, hints);
+}
+
+// EWMH's client message to the root window.
+void AskState(unsigned long window, const char* state) {
+    xcb_connection_t* c = XConnection();
+    const xcb_window_t root = c ? XRoot(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE) return;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window);
+    ev.type = XAtom("_NET_WM_STATE");
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = XAtom(state);
+    ev.data.data32[3] = 1; // from an ordinary application
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+bool SkipsTaskbar(const QWidget* window) {
+    for (const QObject* o : window->children())
+        if (const auto* h = dynamic_cast<const HintsAtShow*>(o)) return h->Hints().skipTaskbar;
+    return false;
 }
 
 } // namespace platform

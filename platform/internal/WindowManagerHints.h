@@ -23,4 +23,11 @@ struct WindowHints {
 // hidden.
 void HintBeforeEachMap(QWidget* window, WindowHints hints);
 
+// Whether the window is given no task-bar button before each map.
+bool SkipsTaskbar(const QWidget* window);
+
+// Asks the window manager to add a state (for example "_NET_WM_STATE_ABOVE") to a window it has
+// mapped; does nothing without X.
+void AskState(unsigned long window, const char* state);
+
 } // namespace platform

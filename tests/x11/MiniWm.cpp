@@ -93,6 +93,13 @@ int MiniWm::Pump() {
     return handled;
 }
 
+bool MiniWm::MapWaiting(xcb_window_t w) const {
+    return std::any_of(queue_.begin(), queue_.end(), [w](const xcb_generic_event_t* e) {
+        return (e->response_type & 0x7f) == XCB_MAP_REQUEST &&
+               reinterpret_cast<const xcb_map_request_event_t*>(e)->window == w;
+    });
+}
+
 void MiniWm::Handle(const xcb_generic_event_t* e) {
     switch (e->response_type & 0x7f) {
     case XCB_MAP_REQUEST: {
@@ -162,6 +169,9 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
         toMap_.erase(std::remove(toMap_.begin(), toMap_.end(), d->window), toMap_.end());
         break;
     }
+    case XCB_CLIENT_MESSAGE:
+        if (mode_ == Mode::Icccm) ChangeStates(reinterpret_cast<const xcb_client_message_event_t*>(e));
+        break;
     default:
         break;
     }
@@ -266,17 +276,55 @@ void MiniWm::SetWmState(xcb_window_t w, std::uint32_t state) {
 
 void MiniWm::Withdraw(xcb_window_t w) {
     // EWMH: the window manager removes _NET_WM_STATE when a window is withdrawn.
-    xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
-    SetWmState(w, 0);
+    if (holdStateRemoval_) {
+        SetWmState(w, 0);
+        statesToRemove_.push_back(w);
+    } else {
+        xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+        SetWmState(w, 0);
+    }
     managed_.erase(std::remove(managed_.begin(), managed_.end(), w), managed_.end());
     xcb_flush(c_);
 }
 
 void MiniWm::LetGo() {
-    holdWithdrawals_ = false;
+    holdWithdrawals_ = holdStateRemoval_ = false;
     for (xcb_window_t w : withdrawn_)
         Withdraw(w);
     withdrawn_.clear();
+    for (xcb_window_t w : statesToRemove_)
+        xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+    statesToRemove_.clear();
+    xcb_flush(c_);
+}
+
+// _NET_WM_STATE's client message for a window it manages: remove (0), add (1) or toggle (2) one
+// or two states.
+void MiniWm::ChangeStates(const xcb_client_message_event_t* m) {
+    const xcb_atom_t prop = Atom("_NET_WM_STATE");
+    if (m->type != prop || m->format != 32) return;
+    if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end()) return;
+    std::vector<xcb_atom_t> states;
+    if (auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, m->window, prop, XCB_ATOM_ATOM, 0, 64),
+                                         nullptr)) {
+        const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        if (r->type == XCB_ATOM_ATOM) states.assign(d, d + xcb_get_property_value_length(r) / 4);
+        std::free(r);
+    }
+    const std::uint32_t action = m->data.data32[0];
+    for (const xcb_atom_t s : {xcb_atom_t(m->data.data32[1]), xcb_atom_t(m->data.data32[2])}) {
+        if (s == XCB_ATOM_NONE) continue;
+        const auto at = std::find(states.begin(), states.end(), s);
+        const bool has = at != states.end();
+        if (has && (action == 0 || action == 2)) {
+            states.erase(at);
+        } else if (!has && (action == 1 || action == 2)) {
+            states.push_back(s);
+        }
+    }
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, m->window, prop, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(states.size()), states.data());
+    xcb_flush(c_);
 }
 
 void MiniWm::Iconify(xcb_window_t w) {

@@ -11,7 +11,8 @@
 // drops the requests to map a window until it announces itself ready (as a window manager that
 // is still starting may), or keeps the book of ICCCM and EWMH on the windows it manages
 // (WM_STATE Normal once mapped, Iconic when it minimises one; a window its client unmaps is let
-// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says), or frames
+// go, WM_STATE Withdrawn and _NET_WM_STATE removed, at once or when the test says; the states a
+// client asks of a window it manages, EWMH's client message, are set), or frames
 // the windows it maps as mutter does: it puts each window into a frame of its own (one without
 // borders, so the frame's place is the window's), answers the requests that come with the
 // mapping and reports the place to the window with a synthetic configure, and maps the window
@@ -47,6 +48,8 @@ class MiniWm {
     void Hold(bool on) { held_ = on; }
     // Requests waiting for the hold to end.
     std::size_t Waiting() const { return queue_.size(); }
+    // Whether a request to map the window waits for the hold to end.
+    bool MapWaiting(xcb_window_t w) const;
     // Moves a window on its own, as a user's drag through the manager or a tool would.
     void Move(xcb_window_t w, int x, int y);
     // Where the window is on the server, and whether it is viewable.
@@ -60,6 +63,9 @@ class MiniWm {
     // Icccm: holds the windows its clients unmap until LetGo, as a window manager that answers
     // late; then lets them go.
     void HoldWithdrawals() { holdWithdrawals_ = true; }
+    // Icccm: lets the windows go as xfwm4 does, WM_STATE Withdrawn first, and holds the removal
+    // of _NET_WM_STATE that follows until LetGo (a loaded manager between the two).
+    void HoldStateRemoval() { holdStateRemoval_ = true; }
     void LetGo();
     // Icccm: minimises the window as a window manager does (WM_STATE Iconic, then unmapped).
     void Iconify(xcb_window_t w);
@@ -86,6 +92,7 @@ class MiniWm {
     // size reported to it as a window manager reports them.
     xcb_window_t FrameOf(xcb_window_t w) const;
     void Report(xcb_window_t w);
+    void ChangeStates(const xcb_client_message_event_t* m);
     xcb_atom_t Atom(const char* name);
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -98,10 +105,11 @@ class MiniWm {
     std::vector<xcb_window_t> placing_;
     int mapRequests_ = 0;
     bool ready_ = false;
-    bool holdWithdrawals_ = false;
+    bool holdWithdrawals_ = false, holdStateRemoval_ = false;
     int unmaps_ = 0;
-    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo.
-    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_;
+    // Icccm: the windows it manages, those it unmapped itself, those held for LetGo (to let
+    // go, and to remove the states of).
+    std::vector<xcb_window_t> managed_, ownUnmaps_, withdrawn_, statesToRemove_;
     // Frame: each framed window with its frame, and the windows waiting for their mapping.
     std::vector<std::pair<xcb_window_t, xcb_window_t>> frames_;
     std::vector<xcb_window_t> toMap_;
