@@ -211,9 +211,10 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     // box over it in turn, whose link went as the manager let go of the box under it: taken
     // afresh too, even where it still stands above (a box kept above every window, as the alarm
     // box over the farewell box). The chain is the one the window manager reads,
-    // WM_TRANSIENT_FOR: the toolkit's transient parent of a box over a box may be the window
-    // under both.
-    // A window manager that keeps the link (mutter) keeps the first box above and needs nothing.
+    // WM_TRANSIENT_FOR: the toolkit's transient parents of boxes over one another do not follow
+    // it (the calendar's box under the alarm box names the alarm box, which names the calendar).
+    // A window manager that keeps the link keeps the first box above and needs nothing (mutter,
+    // but for a box over the alarm window).
     void RetakeBoxAbove(QWidget* widget, bool retaken) {
         const auto window = xcb_window_t(widget->internalWinId());
         const xcb_window_t box = BoxOver(window);
