@@ -9,7 +9,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QWidget>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -19,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -146,6 +146,9 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         // which openbox and fluxbox set after the mapping and mutter before it), the boxes open
         // above it go above it again.
         bool shownAgain = false, mappedAgain = false, stateAgain = false;
+        // Taken off the screen by the layer so that the manager takes it afresh above the
+        // window under it (RetakeBoxAbove).
+        bool retaken = false;
     };
 
     void BackInTheManagersHands(xcb_window_t w, QWidget* widget) {
@@ -153,7 +156,7 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         if (!watched.mappedAgain || !watched.stateAgain) return;
         watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
         AskMissingStates(w, widget);
-        RetakeBoxAbove(widget);
+        RetakeBoxAbove(widget, std::exchange(watched.retaken, false));
     }
 
     // openbox, fluxbox and xfwm4 remove _NET_WM_STATE after the event on which the layer writes
@@ -218,21 +221,40 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     // A window managed afresh comes on top of its layer, above the boxes opened over it: the
     // window manager dropped their link to it as it let it go, and neither openbox nor fluxbox
     // raises them above it again, whatever they are asked (fluxbox reads the link only when it
-    // takes a window). So the box transient for it goes the same way: taken off the screen, it
-    // is let go and taken afresh, on top, linked to the window under it again; and once it is
-    // back, the box above it in turn.
-    // A window manager that keeps the link (mutter) keeps the box above and needs nothing.
-    void RetakeBoxAbove(QWidget* window) {
+    // takes a window). So the box over it goes the same way: taken off the screen, it is let go
+    // and taken afresh, on top, linked to the window under it again; and once it is back, the
+    // box over it in turn, whose link went as the manager let go of the box under it: taken
+    // afresh too, even where it still stands above (a box kept above every window, as the alarm
+    // box over the farewell box). The chain is the one the window manager reads,
+    // WM_TRANSIENT_FOR: the toolkit's transient parents of boxes over one another do not follow
+    // it (the calendar's box under the alarm box names the alarm box, which names the calendar).
+    // A window manager that keeps the link keeps the first box above and needs nothing (mutter,
+    // but for a box over the alarm window).
+    void RetakeBoxAbove(QWidget* widget, bool retaken) {
+        const auto window = xcb_window_t(widget->internalWinId());
+        const xcb_window_t box = BoxOver(window);
+        if (!box || (!retaken && !Below(box, window))) return;
+        windows_[box].retaken = true;
+        xcb_unmap_window(c_, box);
+        xcb_flush(c_);
+    }
+
+    // The program's shown window whose WM_TRANSIENT_FOR names the window.
+    xcb_window_t BoxOver(xcb_window_t window) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == window || !w->isVisible() || !w->windowHandle() ||
-                w->windowHandle()->transientParent() != window->windowHandle())
-                continue;
             const auto box = xcb_window_t(w->internalWinId());
-            if (!Below(box, xcb_window_t(window->internalWinId()))) return;
-            xcb_unmap_window(c_, box);
-            xcb_flush(c_);
-            return;
+            if (box && box != window && OwnWindow(w) && w->isVisible() && TransientFor(box) == window)
+                return box;
         }
+        return XCB_WINDOW_NONE;
+    }
+
+    xcb_window_t TransientFor(xcb_window_t w) {
+        auto r = Own(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        return r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4
+                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()))
+                   : xcb_window_t(XCB_WINDOW_NONE);
     }
 
     void Unmapped(xcb_window_t w) {

@@ -72,17 +72,8 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
 
 # Cells that show a fault not mended yet, under the window managers named. They run as every
 # cell does and are told as "known" when they fail; they do not fail the matrix, and one that
-# passes is told as "ok". openbox and fluxbox drop a box's link to the window under it when they
-# let that window go (another program unmapped it); when the window is shown again the program
-# takes the box afresh so that it stands above it, but not yet a chain of boxes above one
-# another, so the farewell box or a box in the middle of the chain can end below. The fluxbox
-# cells fail only after the unmap cells of the same state ran before them.
-KNOWN_FAULTS = {
-    "openbox": {"farewell+alarm box / clock / unmap", "farewell+alarm box / farewell / unmap"},
-    "fluxbox": {"calendar+box+alarm box / calendar box / minimise",
-                "alarm+confirm+alarm box / confirm box / minimise",
-                "farewell+alarm box / farewell / minimise"},
-}
+# passes is told as "ok". None today.
+KNOWN_FAULTS: dict[str, set[str]] = {}
 
 # Ten fake seconds a real one: an alarm two minutes ahead fires within twelve seconds.
 SPEED = 10
