@@ -3,6 +3,7 @@
 
 #include "ShownWindowWatch.h"
 
+#include "Minimised.h"
 #include "WindowManagerHints.h"
 #include "X11.h"
 
@@ -40,10 +41,6 @@ bool OwnWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-bool Minimised(const QWidget* w) {
-    return w->windowState() & Qt::WindowMinimized;
-}
-
 // The states the program asks for in _NET_WM_STATE, which a window manager removes when it lets
 // a window go (EWMH) and reads again when the window is mapped: the toolkit writes them before
 // it maps a window (above every window for a topmost one, modal for a box), the hints one of
@@ -67,7 +64,7 @@ std::vector<const char*> AskedStates(const QWidget* w) {
 // what it sees when the event comes:
 // - the program hid it itself: the toolkit no longer shows it;
 // - the window manager minimised it: WM_STATE is Iconic, and the minimise handling
-//   (WindowManagerHints.cpp) brings it back as it was;
+//   (Minimised.cpp) brings it back as it was;
 // - another program unmapped it: the window manager managing it takes that as the client's own
 //   withdrawal and lets the window go. Asked again too early, the request would meet a
 //   window manager still taking its frame down, so the layer waits for its answer: a
