@@ -17,8 +17,8 @@ bool AlarmDue(const Module1& m, int n) {
     return now >= slot;
 }
 
-void AlarmCheck(Shell& shell) {
-    Module1& m = shell.State();
+void AlarmCheck(RunningProgram& program) {
+    Module1& m = program.State();
     for (int n = 1; n <= 3; ++n) {
         // Read afresh for every slot: the box of an earlier slot runs further ticks, which may
         // have fired this one already.
@@ -26,6 +26,6 @@ void AlarmCheck(Shell& shell) {
         if (!AlarmDue(m, n)) continue;
         m.AL_Flag[n] = 0;
         m.AL_Flag[4] = 0;
-        shell.MsgBox(NotificationText(m, n), platform::MB_OK | platform::MB_SETFOREGROUND);
+        program.MsgBox(NotificationText(m, n), platform::MB_OK | platform::MB_SETFOREGROUND);
     }
 }

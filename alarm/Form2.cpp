@@ -45,7 +45,7 @@ std::unique_ptr<Label> MakeUnit(Container& parent, int l, int t, const char* cap
 
 } // namespace
 
-Form2::Form2(Shell& shell) : Form(shell.Desktop(), Form2Style()), shell_(shell) {
+Form2::Form2(RunningProgram& program) : Form(program.Env(), Form2Style()), program_(program) {
     SetCaption("お知らせ機能設定");
 
     Label6[0] = std::make_unique<Label>(*this, TwipsToPixels(0), TwipsToPixels(45), TwipsToPixels(3375),
@@ -114,7 +114,7 @@ void Form2::Form_Load() {
 }
 
 void Form2::Centre() {
-    Platform& env = Desktop();
+    Platform& env = Env();
     // The centre of the primary screen, wherever it lies in the virtual desktop.
     const Platform::TwipsRect screen = env.PrimaryScreenTwips();
     SetTop(screen.top + screen.height / 2 - Height() / 2);
@@ -122,7 +122,7 @@ void Form2::Centre() {
 }
 
 void Form2::PrefillTexts() {
-    const Module1& m = shell_.State();
+    const Module1& m = program_.State();
     Text1->SetText(std::to_string(m.NowYear));
     Text2->SetText(std::to_string(m.NowMonth));
     Text3->SetText(std::to_string(m.NowDay));
@@ -136,8 +136,8 @@ void Form2::Form_QueryClose() {
 }
 
 void Form2::Form_Unload() {
-    shell_.ShowForm1();
-    shell_.Form1MostFront();
+    program_.ShowForm1();
+    program_.Form1MostFront();
     // The window is destroyed once the handler that unloads it has returned.
-    shell_.UnloadForm2();
+    program_.UnloadForm2();
 }

@@ -5,7 +5,7 @@
 // The alarm settings window: the user picks a slot from the menu "タイマー", edits the date and
 // time prefilled from the clock and arms the slot; the menu "確認" shows the three slots in a
 // check view. The window is built afresh at every opening and destroyed when closed.
-#include "app/Shell.h"
+#include "app/RunningProgram.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
@@ -18,7 +18,7 @@
 
 class Form2 : public platform::Form {
   public:
-    explicit Form2(Shell& shell);
+    explicit Form2(RunningProgram& program);
     ~Form2() override;
 
     // Events.
@@ -71,5 +71,5 @@ class Form2 : public platform::Form {
     void Centre();
     void ShowEntryView(bool shown);
 
-    Shell& shell_;
+    RunningProgram& program_;
 };

@@ -29,7 +29,7 @@ void Form2::Check_Click() {
         Label6[n]->SetVisible(true);
     Show();
     // Written once, on entering: a slot that fires while the view is open keeps its line.
-    const Module1& m = shell_.State();
+    const Module1& m = program_.State();
     // A screen reader reads each line in words, and hears the three as the view opens: the
     // focus lands on the button, and the lines, hidden when the window was first read, are
     // passed over by a reader that still holds them as hidden.

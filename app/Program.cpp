@@ -7,6 +7,7 @@
 #include "alarm/Form2.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
+#include "platform/MessageBoxes.h"
 
 #include <QObject>
 #include <QTimer>
@@ -43,9 +44,9 @@ void Program::Form1MostFront() {
 namespace {
 
 // The window, loaded first if it is not.
-template <class Window> Window& Loaded(std::unique_ptr<Window>& window, Shell& shell) {
+template <class Window> Window& Loaded(std::unique_ptr<Window>& window, RunningProgram& program) {
     if (!window) {
-        window = std::make_unique<Window>(shell);
+        window = std::make_unique<Window>(program);
         window->Form_Load();
     }
     return *window;
@@ -105,7 +106,7 @@ void Program::CollectUnloaded() {
     collectScheduled_ = false;
     // A box's loop runs events inside a handler that is still on the stack; BoxClosed
     // schedules the collection again once the box has closed.
-    if (env_.BoxesOpen() > 0) return;
+    if (platform::BoxesOpen() > 0) return;
     std::vector<std::unique_ptr<platform::Form>> gone = std::move(unloaded_);
     unloaded_.clear();
     gone.clear();

@@ -4,7 +4,7 @@
 #pragma once
 // The running program: owns the shared state and the three windows. A test builds a fresh
 // one on a test platform for every case.
-#include "app/Shell.h"
+#include "app/RunningProgram.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ class Form1;
 class Form2;
 class Form3;
 
-class Program : public Shell {
+class Program : public RunningProgram {
   public:
     explicit Program(platform::Platform& env);
     ~Program() override;
@@ -32,7 +32,7 @@ class Program : public Shell {
     Form3* CalendarWindow() { return form3_.get(); }
 
     Module1& State() override { return state_; }
-    platform::Platform& Desktop() override { return env_; }
+    platform::Platform& Env() override { return env_; }
     double Form1Left() override;
     void ShowForm1() override;
     void Form1MostFront() override;

@@ -62,7 +62,7 @@ struct Run {
                     box->buttons().first()->click();
                 done.quit();
             } else if (inBox && n == 3) {
-                env.MsgBox("ticks behind a box", platform::MB_OK, "Velmo");
+                env.MsgBox("ticks behind a box", platform::MB_OK, "Velmo", {});
             }
         };
         timer.SetInterval(50);

@@ -84,10 +84,10 @@ void Form3::Command1_Click() {
         message = BadTextMessage;
     }
     if (message.empty()) return;
-    shell_.MsgBox(message, MB_OK);
+    program_.MsgBox(message, MB_OK);
     // The boxes go back to the clock's month as it is now, after the box has closed; the month
     // displayed and its drawing stay.
-    const Module1& m = shell_.State();
+    const Module1& m = program_.State();
     Text1->SetText(std::to_string(m.NowYear));
     Text2->SetText(std::to_string(m.NowMonth));
 }

@@ -57,7 +57,7 @@ std::unique_ptr<CommandButton> PictureButton(PictureBox& area, int left, int top
 
 } // namespace
 
-Form3::Form3(Shell& shell) : Form(shell.Desktop(), Form3Style()), shell_(shell) {
+Form3::Form3(RunningProgram& program) : Form(program.Env(), Form3Style()), program_(program) {
     SetCaption("カレンダー");
     SetIcon(assets::IconCalendar);
 
@@ -97,14 +97,14 @@ Form3::~Form3() = default;
 
 void Form3::Form_Load() {
     // The right edge of the primary screen, wherever that screen lies in the virtual desktop.
-    Platform& env = Desktop();
+    Platform& env = Env();
     const double screenRight = env.PrimaryScreenTwips().Right();
     SetWidth(230.0 * TwipsPerPixel);
     SetHeight(230.0 * TwipsPerPixel);
     // Line up with the clock's left edge when the calendar fits to the right of it, else stand
     // against the right edge of the screen. The top is left to the window system, which puts
     // the new window where it puts new windows.
-    const double form1Left = shell_.Form1Left();
+    const double form1Left = program_.Form1Left();
     if (screenRight - form1Left > Width()) {
         SetLeft(form1Left);
     } else {
@@ -116,7 +116,7 @@ void Form3::Form_Load() {
     Show();
 
     FillMonthDays();
-    const Module1& m = shell_.State();
+    const Module1& m = program_.State();
     CalYear = m.NowYear;
     CalMonth = m.NowMonth;
     ShowCalInBoxes();
@@ -136,9 +136,9 @@ void Form3::MS_Move(int Button, double X, double Y) {
 
 void Form3::Command4_Click() {
     // The window is destroyed once this handler has returned.
-    shell_.UnloadForm3();
-    shell_.ShowForm1();
-    shell_.Form1MostFront();
+    program_.UnloadForm3();
+    program_.ShowForm1();
+    program_.Form1MostFront();
 }
 
 // Closing the calendar through the window system brings the clock back as the close button

@@ -5,7 +5,7 @@
 // The month calendar window: one month as a grid of seven columns, Sunday first, drawn on a
 // picture area inside a rounded window, with boxes for the year and the month, buttons to page
 // and to jump to the typed month, and a close button that brings the clock back.
-#include "app/Shell.h"
+#include "app/RunningProgram.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
@@ -17,7 +17,7 @@
 
 class Form3 : public platform::Form {
   public:
-    explicit Form3(Shell& shell);
+    explicit Form3(RunningProgram& program);
     ~Form3() override;
 
     // Events.
@@ -77,5 +77,5 @@ class Form3 : public platform::Form {
     // first check that fails, else empty.
     std::string ShowTypedMonth();
 
-    Shell& shell_;
+    RunningProgram& program_;
 };

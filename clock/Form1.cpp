@@ -26,15 +26,16 @@ FormStyle Form1Style() {
 
 } // namespace
 
-Form1::Form1(Shell& shell) : Form(shell.Desktop(), Form1Style()), shell_(shell), state_(shell.State()) {
-    SetCaption(Shell::AppTitle);
+Form1::Form1(RunningProgram& program)
+    : Form(program.Env(), Form1Style()), program_(program), state_(program.State()) {
+    SetCaption(RunningProgram::AppTitle);
     SetIcon(assets::IconClock);
     // Design: black background, black drawing colour, solid black fill.
     Surface().SetBackColor(vbBlack);
     Surface().ForeColor = vbBlack;
     Surface().FillSolid = true;
     Surface().FillColor = vbBlack;
-    Timer1 = std::make_unique<Timer>(Desktop());
+    Timer1 = std::make_unique<Timer>(Env());
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     BuildMenu();
 }
@@ -102,7 +103,7 @@ void Form1::Form_Load() {
     DigiRound = 10;
 
     // Pixel scale and a persistent image are how every form of this layer works.
-    Platform& env = Desktop();
+    Platform& env = Env();
     SetWidth(120.0 * TwipsPerPixel);
     SetHeight(130.0 * TwipsPerPixel);
     // "The screen" is the primary screen, with its place in the virtual desktop.
@@ -152,7 +153,7 @@ void Form1::Form_Load() {
 void Form1::Timer1_Timer() {
     // One reading of the clock per tick: the time and the date come from the same instant,
     // so a tick at midnight never pairs 23:59 with the next day's date.
-    const LocalTime t = Desktop().Now();
+    const LocalTime t = Env().Now();
     state_.NowHour = std::int16_t(t.hour);
     state_.NowMinute = std::int16_t(t.minute);
     state_.NowSecond = std::int16_t(t.second);
@@ -173,7 +174,7 @@ void Form1::Timer1_Timer() {
     if (DispMode == 1) AnalogTick();
     if (DispMode == 2) DigitalTick();
     Refresh();
-    shell_.AlarmCheck();
+    program_.AlarmCheck();
 }
 
 void Form1::SecDataSet() {
@@ -202,7 +203,7 @@ void Form1::ShapeAnalog() {
 
 void Form1::SetPosition() {
     // The top-right corner of the primary screen, which need not start at (0, 0).
-    Platform& env = Desktop();
+    Platform& env = Env();
     Hide();
     const Platform::TwipsRect screen = env.PrimaryScreenTwips();
     SetTop(screen.top);
@@ -243,12 +244,12 @@ void Form1::mnuSetPos_Click() {
 
 void Form1::mnuCal_Click() {
     Hide();
-    shell_.OpenForm3();
+    program_.OpenForm3();
 }
 
 void Form1::mnuTimer_Click() {
     Hide();
-    shell_.OpenForm2();
+    program_.OpenForm2();
 }
 
 void Form1::mnuEnd_Click() {
@@ -264,5 +265,5 @@ void Form1::Form_Unload() {
     if (unloading_) return;
     unloading_ = true;
     // Its answer ends the program at once, whatever other boxes are open.
-    shell_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
+    program_.FarewellBox("ご使用ありがとうございます！\r\nまた明日も起動してくださいね。", MB_OK);
 }

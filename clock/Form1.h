@@ -4,7 +4,7 @@
 #pragma once
 // The clock's main window: start-up, the 50 ms tick, the dial point table, the analog and
 // digital faces, the window's shape and place, the drag, the pop-up menu and the end.
-#include "app/Shell.h"
+#include "app/RunningProgram.h"
 #include "platform/Form.h"
 #include "platform/Menu.h"
 #include "platform/PictureBox.h"
@@ -15,7 +15,7 @@
 
 class Form1 : public platform::Form {
   public:
-    explicit Form1(Shell& shell);
+    explicit Form1(RunningProgram& program);
     ~Form1() override;
 
     // Start-up and the tick.
@@ -87,7 +87,7 @@ class Form1 : public platform::Form {
     std::unique_ptr<platform::Timer> Timer1;
     std::unique_ptr<platform::PopupMenu> mnuMenu;
 
-    Shell& shell() { return shell_; }
+    RunningProgram& program() { return program_; }
 
   private:
     void BuildMenu();
@@ -128,7 +128,7 @@ class Form1 : public platform::Form {
     // change; "" while the analog face is shown.
     std::string faceName_;
 
-    Shell& shell_;
+    RunningProgram& program_;
     // The program's shared state: the tick writes the time into it, the faces and the alarm
     // check read it.
     Module1& state_;

@@ -6,19 +6,18 @@
 #include "Form.h"
 
 #include "FormNative.h"
-#include "Platform.h"
 #include "WinApi.h"
+#include "internal/Accessibility.h"
 #include "internal/ClientArea.h"
 #include "internal/CloseRequests.h"
+#include "internal/Minimised.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowManagerHints.h"
 #include "internal/WindowPlace.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace platform {
 
@@ -44,14 +43,12 @@ Qt::WindowFlags WindowFlagsOf(const FormStyle& style) {
 } // namespace
 
 Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(1, 1, vbWhite) {
+    FormBuilt();
     native_ = std::make_unique<Native>();
     native_->window = std::make_unique<TopWindow>(WindowFlagsOf(style), *this);
     native_->window->closeAsked = [this] { Form_QueryClose(); };
     native_->window->moved = [this](int x, int y) { WindowSystemMoved(x, y); };
     native_->window->contextMenuKey = [this] { Form_ContextMenuKey(); };
-    native_->window->tellScreenReader = [this](std::function<void()> tell) {
-        env_.TellScreenReader(std::move(tell));
-    };
     native_->place = std::make_unique<WindowPlace>(
         native_->window.get(), [this](int x, int y, bool placement) { WindowSystemPlaced(x, y, placement); });
     native_->window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -68,16 +65,18 @@ Form::Form(Platform& env, FormStyle style) : env_(env), style_(style), surface_(
     WindowHints hints;
     hints.closeBoxOnly = style.toolWindow;
     hints.skipTaskbar = style.toolWindow;
+    HintBeforeEachMap(native_->window.get(), hints);
     // None of the program's windows has a minimise box: one the window manager minimises
     // anyway comes back as it was, what was typed into it kept (the alarm window has no
     // task-bar button to bring it back by, and the clock is hidden behind it).
-    WatchFormWindow(native_->window.get(), hints, [this] { return visible_; });
+    BringBackWhenMinimised(native_->window.get(), [this] { return visible_; });
 }
 
 Form::~Form() {
     // Pictures are destroyed by their owners before the form; drop any that remain.
     pictures_.clear();
     native_->window->hide();
+    FormDestroyed();
 }
 
 QWidget* Form::ClientWidget() {

@@ -110,8 +110,9 @@ class Form : public Container {
     int ClientWidthPx() const;
     int ClientHeightPx() const;
 
-    // The platform the window runs on: its clock, screen, message boxes and timers.
-    Platform& Desktop() { return env_; }
+    // The program's environment the window runs on (its Platform): its clock, screen, message
+    // boxes and timers.
+    Platform& Env() { return env_; }
 
     // Event handlers.
     virtual void Form_MouseDown(int button, double x, double y) { (void)button, (void)x, (void)y; }

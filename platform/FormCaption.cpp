@@ -10,7 +10,7 @@
 #include "internal/Accessibility.h"
 #include "internal/PngFile.h"
 #include "internal/TopWindow.h"
-#include "internal/WindowManagerHints.h"
+#include "internal/XTitle.h"
 
 #include <QIcon>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "Form.h"
 
 #include "FormNative.h"
-#include "Platform.h"
+#include "internal/Accessibility.h"
 #include "internal/Focus.h"
 #include "internal/TopWindow.h"
 #include "internal/WindowPlace.h"
@@ -62,11 +62,11 @@ void Form::SyncVisibility() {
         return;
     }
     if (visible_) {
-        if (env_.formShown_) {
+        if (ProgramShown()) {
             w->show();
         } else {
             ShowBeforeChildren(w);
-            env_.FirstFormShown();
+            ProgramFirstShown();
         }
         if (topmostSet_) w->raise();
         ActivateShown(w);

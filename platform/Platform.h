@@ -5,13 +5,14 @@
 // The program's environment: the local clock, the screen, message boxes, what times the timers
 // and the end of the program. The real one (QtPlatform.h) speaks to Qt and the system clock;
 // the test one (TestPlatform.h) lets a test set the time, fire the timers by hand, answer
-// message boxes from a script and see that the program ended.
+// message boxes from a script and see that the program ended. It holds what a test replaces and
+// nothing else; what the layer keeps across forms lives in its own rooms (MessageBoxes.h, the
+// first show in internal/Accessibility.h).
 #include "LocalClock.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -66,21 +67,12 @@ class Platform {
     TwipsRect PrimaryScreenTwips();
 
     // Shows a modal message box (modal to the whole program, ticks go on) and returns the
-    // button pressed: IDOK, IDYES or IDNO.
-    virtual int MsgBox(const std::string& text, int flags, const std::string& caption) = 0;
-
-    // A message box whose answer acts at once: `answered` runs the moment the box is answered,
-    // however (its button, Return, its close box, the window system's close request), also
-    // while boxes opened above it are still open; the call returns once they have closed too.
-    // The program's farewell box ends the program this way.
-    int MsgBoxAnsweredAtOnce(const std::string& text, int flags, const std::string& caption,
-                             std::function<void()> answered);
-    // For the platform's box, as it opens: the action MsgBoxAnsweredAtOnce was given, which the
-    // box then runs when it is answered; empty for every other box.
-    std::function<void()> TakeAnswerAction();
-
-    // How many message boxes are open, stacked inside one another.
-    int BoxesOpen() const { return boxesOpen_; }
+    // button pressed: IDOK, IDYES or IDNO. `answered`, when given, runs the moment the box is
+    // answered, however (its button, Return, its close box, the window system's close
+    // request), also while boxes opened above it are still open; the call returns once they
+    // have closed too. The program's farewell box ends the program this way.
+    virtual int MsgBox(const std::string& text, int flags, const std::string& caption,
+                       std::function<void()> answered) = 0;
 
     // Ends the whole program at once.
     virtual void EndProgram(int code) = 0;
@@ -91,38 +83,6 @@ class Platform {
     // The wall clock in nanoseconds since the epoch: a timer's ticks fall on its steps, so
     // that they come just after its second boundaries.
     virtual long long WallClockNs();
-
-    // For the layer: words for a screen reader (accessible names and descriptions). Until the
-    // program's first form has been shown they wait, in the order given; after that they are
-    // told at once. The first word starts the toolkit's accessibility bridge, which waits for
-    // the session bus: told while the first window is built, that wait would hold back the
-    // window's first frame; told right after the window is shown, it overlaps the window
-    // manager's work.
-    void TellScreenReader(std::function<void()> tell);
-
-  private:
-    friend class BoxOpenScope;
-    int boxesOpen_ = 0;
-    std::function<void()> answerAction_;
-
-    // Whether a form of this program has been shown: the first show maps its window before
-    // the window's children (see ShowBeforeChildren), then tells what waited for a screen reader.
-    friend class Form;
-    void FirstFormShown();
-    bool formShown_ = false;
-    std::vector<std::function<void()>> untilShown_;
-};
-
-// Held while a message box's modal loop is open: BoxesOpen counts them.
-class BoxOpenScope {
-  public:
-    explicit BoxOpenScope(Platform& env) : env_(env) { ++env_.boxesOpen_; }
-    ~BoxOpenScope() { --env_.boxesOpen_; }
-    BoxOpenScope(const BoxOpenScope&) = delete;
-    BoxOpenScope& operator=(const BoxOpenScope&) = delete;
-
-  private:
-    Platform& env_;
 };
 
 } // namespace platform

@@ -3,10 +3,11 @@
 
 #include "QtPlatform.h"
 
+#include "MessageBoxes.h"
 #include "Timer.h"
+#include "internal/BoxWindow.h"
 #include "internal/CloseRequests.h"
 #include "internal/Focus.h"
-#include "internal/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,9 +41,8 @@ class QtTickSource : public TickSource {
 
 // The message box of the running program: a Qt box, modal to the whole program, above the
 // clock, with ticks going on while it is open. Returns the button pressed: IDOK, IDYES or IDNO.
-int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const std::string& caption) {
-    // Taken before anything else can open a box of its own.
-    std::function<void()> answered = env.TakeAnswerAction();
+int ShowQtMessageBox(const std::string& text, int flags, const std::string& caption,
+                     const std::function<void()>& answered) {
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box;
@@ -77,7 +77,7 @@ int ShowQtMessageBox(Platform& env, const std::string& text, int flags, const st
         box.activateWindow();
     }
     // exec runs a nested event loop, in which the ticks go on.
-    BoxOpenScope open(env);
+    BoxOpenScope open;
     const int r = box.exec();
     // The window under the box gets the keyboard back.
     ActivateAfterBox(box.windowHandle() ? box.windowHandle()->transientParent() : nullptr);
@@ -100,14 +100,12 @@ ScreenRect QtPlatform::PrimaryScreenPx() {
     return {g.left(), g.top(), g.width(), g.height()};
 }
 
-int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& caption) {
+int QtPlatform::MsgBox(const std::string& text, int flags, const std::string& caption,
+                       std::function<void()> answered) {
     // Once the end has come, the handlers still on the stack (those below the farewell box, as
     // their boxes' loops leave) open no new box: it would flash up and close at once.
-    if (ended_) {
-        TakeAnswerAction();
-        return (flags & MB_YESNO) ? IDNO : IDOK;
-    }
-    return ShowQtMessageBox(*this, text, flags, caption);
+    if (ended_) return (flags & MB_YESNO) ? IDNO : IDOK;
+    return ShowQtMessageBox(text, flags, caption, answered);
 }
 
 std::unique_ptr<TickSource> QtPlatform::NewTickSource(Timer& timer) {

@@ -12,7 +12,8 @@ class QtPlatform : public Platform {
     QtPlatform();
     LocalTime Now() override;
     ScreenRect PrimaryScreenPx() override;
-    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
+    int MsgBox(const std::string& text, int flags, const std::string& caption,
+               std::function<void()> answered) override;
     void EndProgram(int code) override;
     std::unique_ptr<TickSource> NewTickSource(Timer& timer) override;
 

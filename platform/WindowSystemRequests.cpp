@@ -6,7 +6,7 @@
 #include "WindowSystemRequests.h"
 
 #include "Form.h"
-#include "Platform.h"
+#include "MessageBoxes.h"
 #include "internal/CloseRequests.h"
 #include "internal/TopWindow.h"
 
@@ -45,7 +45,7 @@ void CloseLater(QWidget* w) {
 bool WindowSystemClose(QWidget* window) {
     if (!window || !window->isWindow()) return false;
     if (auto* top = dynamic_cast<TopWindow*>(window)) {
-        if (top->OwnerForm().Desktop().BoxesOpen() > 0 && !IsMainWindow(top)) return false;
+        if (BoxesOpen() > 0 && !IsMainWindow(top)) return false;
         CloseLater(window);
         return true;
     }

@@ -4,6 +4,7 @@
 // The alarm check at the end of every tick: when a slot is due, what its box says, and how
 // boxes stack while the clock ticks on inside them.
 #include "AlarmFixture.h"
+#include "platform/MessageBoxes.h"
 
 #include <string>
 #include <vector>
@@ -92,8 +93,8 @@ TEST(AlarmFiring, BoxesStackWhileTheClockTicksOnAndEachFiringShowsOne) {
         f.SetSlot(3, 2001, 9, 15, 12, 6);
         std::vector<int> depths;
         f.env.whileOpen = [&](const MessageBoxRecord&) {
-            depths.push_back(f.env.openBoxes);
-            if (mode.ticksInsideBoxes && f.env.openBoxes == 1) f.RunMinutes(3);
+            depths.push_back(BoxesOpen());
+            if (mode.ticksInsideBoxes && BoxesOpen() == 1) f.RunMinutes(3);
         };
         f.Tick();
         f.RunMinutes(3);

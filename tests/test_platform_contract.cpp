@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "calendar/Form3.h"
 #include "clock/Form1.h"
+#include "platform/MessageBoxes.h"
 #include "platform/QtPlatform.h"
 #include "platform/Timer.h"
 #include "platform/WindowSystemRequests.h"
@@ -167,7 +168,7 @@ class TestRig : public Rig {
         env_.Tick();
     }
     void WhileOpen(const MessageBoxRecord& r) {
-        OpenBox b{r.text, env_.openBoxes, 0};
+        OpenBox b{r.text, BoxesOpen(), 0};
         Record(r.text, b.depth);
         const int openedAt = ticks_;
         for (int guard = 0; guard < 5000; ++guard) {
@@ -240,11 +241,12 @@ class QtRig : public Rig {
             return rig.clock_.Now();
         }
         ScreenRect PrimaryScreenPx() override { return {0, 0, 1920, 1080}; }
-        int MsgBox(const std::string& text, int flags, const std::string& caption) override {
+        int MsgBox(const std::string& text, int flags, const std::string& caption,
+                   std::function<void()> answered) override {
             rig.stack_.push_back({text, int(rig.stack_.size()) + 1, rig.ticks_, false, {}});
             rig.stack_.back().since.start();
             rig.Record(text, int(rig.stack_.size()));
-            const int r = QtPlatform::MsgBox(text, flags, caption);
+            const int r = QtPlatform::MsgBox(text, flags, caption, std::move(answered));
             rig.stack_.pop_back();
             return r;
         }
@@ -366,11 +368,11 @@ TEST(PlatformContract, EachTickArmsTheNextOnTheWallClocksStepsAlsoInsideItsOwnBo
         timer.OnTimer = [&] {
             ++n;
             rig.Env().Now(); // the rig counts the clock's readings as ticks
-            if (rig.Env().BoxesOpen() > 0) ++s.ticksInsideBox;
+            if (BoxesOpen() > 0) ++s.ticksInsideBox;
             *rig.wallNs += rig.armed.back() * Ms + (n == 6 ? 437 : n == 10 ? -1020 : 0) * Ms;
             if (n == 3) {
                 s.boxAtTick = n;
-                rig.Env().MsgBox("box", MB_OK, "Velmo");
+                rig.Env().MsgBox("box", MB_OK, "Velmo", {});
             }
             if (n == 14) timer.SetEnabled(false);
         };
@@ -869,7 +871,7 @@ TEST(PlatformContract, ABoxWhoseWindowIsDestroyedIsAnsweredAsItsCloseButtonAnswe
          [](Rig& r) {
              EXPECT_EQ(r.program->State().AL_Flag[1], 0);
              EXPECT_EQ(r.program->State().AL_Flag[2], 0);
-             EXPECT_EQ(r.Env().BoxesOpen(), 0);
+             EXPECT_EQ(BoxesOpen(), 0);
          }},
         {"the farewell box", [](Rig& r) { r.ClockWindow().mnuEnd_Click(); }, Farewell,
          [](Rig& r) {

@@ -9,6 +9,7 @@
 #include "DialProbe.h"
 
 #include "platform/Form.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Timer.h"
 #include "platform/draw/Canvas.h"
 
@@ -350,11 +351,11 @@ TEST(Reliability, TheEndChosenInsideThreeOpenAlarmBoxesStopsEverything) {
         std::vector<std::string> shown; // depth, caption and text of each box as it opens
         std::string captionAtEnd;
         f.env.whileOpen = [&](const MessageBoxRecord& box) {
-            shown.push_back(std::to_string(f.env.openBoxes) + " " + f.f1().Caption() + " " + box.text);
+            shown.push_back(std::to_string(BoxesOpen()) + " " + f.f1().Caption() + " " + box.text);
             if (shown.size() > 8) return; // boxes that keep coming fail below, not by overflowing the stack
             if (box.text == Farewell) {
                 f.RunFor(5000); // the user reads it for a while
-            } else if (f.env.openBoxes == 3) {
+            } else if (BoxesOpen() == 3) {
                 way.end(f.f1());
                 captionAtEnd = f.f1().Caption();
                 f.RunFor(5000);
@@ -374,7 +375,7 @@ TEST(Reliability, TheEndChosenInsideThreeOpenAlarmBoxesStopsEverything) {
         EXPECT_EQ(f.env.endCode, 0);
         EXPECT_FALSE(f.f1().Timer1->Enabled());
         EXPECT_FALSE(f.f1().Visible());
-        EXPECT_EQ(f.env.openBoxes, 0);
+        EXPECT_EQ(BoxesOpen(), 0);
         f.RunMinutes(2);
         EXPECT_EQ(f.f1().Caption(), "12:07:05");
         EXPECT_EQ(f.env.boxes.size(), boxesArmed + 4);

@@ -6,6 +6,7 @@
 // right after the clock jumps or a tick comes late. Tested with the test platform's clock and
 // its hand-fired timers: the instant a tick comes is the clock's time when the test fires it.
 #include "Fixture.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Timer.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,8 @@ TEST(TickPhase, InsideABoxOpenedByTheTickTheTicksGoOnOnTheSteps) {
         ++t.ticks;
         if (t.ticks == 3 && !opened) {
             opened = true;
-            t.env.MsgBox("box", MB_OK, "Velmo");
-        } else if (t.env.BoxesOpen() > 0) {
+            t.env.MsgBox("box", MB_OK, "Velmo", {});
+        } else if (BoxesOpen() > 0) {
             inside.push_back(t.Ms());
         }
     };

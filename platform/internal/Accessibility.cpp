@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -245,15 +247,42 @@ QAccessibleInterface* LayerWidgets(const QString& key, QObject* o) {
     return nullptr;
 }
 
-// Tells `tell` through the platform of the form that `w` belongs to (see SetAccessibleText).
+// The program: its forms alive, whether one has been shown, and what waits for that show.
+// Only the user-interface thread builds forms.
+int formsAlive = 0;
+bool programShown = false;
+std::vector<std::function<void()>> untilShown;
+
+// Tells `tell` now, or, for a widget of a form before the program's first show, then.
 void TellThroughForm(QWidget* w, std::function<void()> tell) {
-    if (auto* top = dynamic_cast<TopWindow*>(w->window()); top && top->tellScreenReader)
-        top->tellScreenReader(std::move(tell));
+    if (!programShown && dynamic_cast<TopWindow*>(w->window()))
+        untilShown.push_back(std::move(tell));
     else
         tell();
 }
 
 } // namespace
+
+void FormBuilt() {
+    ++formsAlive;
+}
+
+void FormDestroyed() {
+    if (--formsAlive > 0) return;
+    // What waited was for widgets of the forms gone.
+    programShown = false;
+    untilShown.clear();
+}
+
+bool ProgramShown() {
+    return programShown;
+}
+
+void ProgramFirstShown() {
+    programShown = true;
+    for (const std::function<void()>& tell : std::exchange(untilShown, {}))
+        tell();
+}
 
 void InstallAccessibleRoles() {
     QAccessible::installFactory(LayerWidgets);

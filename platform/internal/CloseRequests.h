@@ -18,7 +18,7 @@ void WatchWindowSystemRequests(bool (*close)(QWidget*), void (*destroyed)(QWidge
 // The program's main window: its close request goes through while a box is open, and the
 // program cannot go on without it.
 void MarkMainWindow(QWidget* window);
-// A message box whose answer acts at once (Platform::MsgBoxAnsweredAtOnce).
+// A message box whose answer acts at once (given an `answered` action: Platform::MsgBox).
 void MarkAnsweredAtOnce(QWidget* box);
 bool IsMainWindow(const QWidget* window);
 bool IsAnsweredAtOnce(const QWidget* box);

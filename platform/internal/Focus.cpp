@@ -3,21 +3,13 @@
 
 #include "Focus.h"
 
+#include "TopWindow.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
 namespace platform {
-
-namespace {
-
-// A shown window of one of the program's forms (marked by WatchFormWindow).
-bool ShownForm(const QWidget* w) {
-    return w->property("velmoFormWindow").toBool() && w->isVisible() &&
-           !(w->windowState() & Qt::WindowMinimized);
-}
-
-} // namespace
 
 void FocusLeaves(QWidget* control) {
     QWidget* focused = control->window()->focusWidget();
@@ -47,7 +39,7 @@ void ActivateAfterBox(QWindow* under) {
         target = modal;
     } else {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!ShownForm(w)) continue;
+            if (!ShownFormWindow(w)) continue;
             if (under && w->windowHandle() == under) target = w;
             if (!fallback) fallback = w;
         }

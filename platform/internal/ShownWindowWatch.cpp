@@ -3,12 +3,13 @@
 
 #include "ShownWindowWatch.h"
 
+#include "Minimised.h"
+#include "WindowManagerHints.h"
 #include "X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QWidget>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,13 +31,6 @@ template <class Reply> Owned<Reply> Own(Reply* r) {
     return Owned<Reply>(r, &std::free);
 }
 
-// The states a program asks for in _NET_WM_STATE, which a window manager removes when it lets
-// a window go (EWMH) and reads again when the window is mapped; the others (hidden, focused)
-// are the window manager's own.
-const char* const ClientStates[] = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STAYS_ON_TOP",
-                                    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                    "_NET_WM_STATE_MODAL"};
-
 // WM_STATE (ICCCM): set by the window manager that manages the window.
 enum class Managed { None, Withdrawn, Normal, Iconic };
 
@@ -46,8 +41,21 @@ bool OwnWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-bool Minimised(const QWidget* w) {
-    return w->windowState() & Qt::WindowMinimized;
+// The states the program asks for in _NET_WM_STATE, which a window manager removes when it lets
+// a window go (EWMH) and reads again when the window is mapped: the toolkit writes them before
+// it maps a window (above every window for a topmost one, modal for a box), the hints one of
+// their own (no task-bar button, WindowManagerHints.cpp). Known from the window itself, never
+// read back from the server: by the time the layer handles a window's mapping, another program
+// may already have unmapped it and the window manager removed them.
+std::vector<const char*> AskedStates(const QWidget* w) {
+    std::vector<const char*> states;
+    if (w->windowFlags() & Qt::WindowStaysOnTopHint) {
+        states.push_back("_NET_WM_STATE_ABOVE");
+        states.push_back("_NET_WM_STATE_STAYS_ON_TOP");
+    }
+    if (w->windowModality() != Qt::NonModal) states.push_back("_NET_WM_STATE_MODAL");
+    if (SkipsTaskbar(w)) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    return states;
 }
 
 // A window taken off the screen by another program (xdotool windowunmap, a task bar) is a
@@ -56,7 +64,7 @@ bool Minimised(const QWidget* w) {
 // what it sees when the event comes:
 // - the program hid it itself: the toolkit no longer shows it;
 // - the window manager minimised it: WM_STATE is Iconic, and the minimise handling
-//   (WindowManagerHints.cpp) brings it back as it was;
+//   (Minimised.cpp) brings it back as it was;
 // - another program unmapped it: the window manager managing it takes that as the client's own
 //   withdrawal and lets the window go. Asked again too early, the request would meet a
 //   window manager still taking its frame down, so the layer waits for its answer: a
@@ -64,7 +72,8 @@ bool Minimised(const QWidget* w) {
 //   (ReparentNotify; fluxbox leaves WM_STATE Normal), one that draws no frames sets WM_STATE to
 //   Withdrawn or removes it. With no window manager, nothing answers and none is needed.
 // Then the window is mapped again, with the states the program asked for, which the manager
-// removed as it let it go (the clock would lose its place above every window).
+// removed as it let it go (the clock would lose its place above every window); those a manager
+// removed only after that are asked of it once it has the window again.
 //
 // A window manager that is starting can lose a first mapping: once it holds the screen our
 // MapWindow becomes a MapRequest to it, and one that drops requests until it is ready never
@@ -78,8 +87,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     explicit ShownWindowFilter(xcb_connection_t* c)
         : c_(c), root_(XRoot(c)), wmState_(XAtom("WM_STATE")), netWmState_(XAtom("_NET_WM_STATE")),
           wmCheck_(XAtom("_NET_SUPPORTING_WM_CHECK")) {
-        for (const char* name : ClientStates)
-            clientStates_.push_back(XAtom(name));
         // The root window's property changes, added to what the toolkit already asked of it.
         if (auto a = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
             a && !(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -128,8 +135,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
   private:
     enum class Awaiting { Nothing, Reparent, Withdraw };
     struct Watched {
-        // The client states it had when it was last mapped.
-        std::vector<xcb_atom_t> states;
         // A reparenting window manager holds it in a frame.
         bool framed = false;
         // Unmapped by another program: the window manager's answer it waits for.
@@ -138,13 +143,27 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         // which openbox and fluxbox set after the mapping and mutter before it), the boxes open
         // above it go above it again.
         bool shownAgain = false, mappedAgain = false, stateAgain = false;
+        // Taken off the screen by the layer so that the manager takes it afresh above the
+        // window under it (RetakeBoxAbove).
+        bool retaken = false;
     };
 
     void BackInTheManagersHands(xcb_window_t w, QWidget* widget) {
         Watched& watched = windows_[w];
         if (!watched.mappedAgain || !watched.stateAgain) return;
         watched.shownAgain = watched.mappedAgain = watched.stateAgain = false;
-        RetakeBoxAbove(widget);
+        AskMissingStates(w, widget);
+        RetakeBoxAbove(widget, std::exchange(watched.retaken, false));
+    }
+
+    // openbox, fluxbox and xfwm4 remove _NET_WM_STATE after the event on which the layer writes
+    // the states back (the window back on the root window, WM_STATE Withdrawn), so their
+    // removal can come after the write-back. Whatever the manager took the window with, the
+    // states it lacks are asked of it as of a mapped window.
+    void AskMissingStates(xcb_window_t w, const QWidget* widget) {
+        const std::vector<xcb_atom_t> states = NetWmState(w);
+        for (const char* name : AskedStates(widget))
+            if (std::find(states.begin(), states.end(), XAtom(name)) == states.end()) AskState(w, name);
     }
 
     // The program's window with that X window, while the program shows it (not minimised).
@@ -190,10 +209,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         if (!widget || !OwnWindow(widget)) return;
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
-        watched.states.clear();
-        for (xcb_atom_t s : NetWmState(w))
-            if (std::find(clientStates_.begin(), clientStates_.end(), s) != clientStates_.end())
-                watched.states.push_back(s);
         if (watched.shownAgain) {
             watched.mappedAgain = true;
             BackInTheManagersHands(w, widget);
@@ -203,21 +218,40 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     // A window managed afresh comes on top of its layer, above the boxes opened over it: the
     // window manager dropped their link to it as it let it go, and neither openbox nor fluxbox
     // raises them above it again, whatever they are asked (fluxbox reads the link only when it
-    // takes a window). So the box transient for it goes the same way: taken off the screen, it
-    // is let go and taken afresh, on top, linked to the window under it again; and once it is
-    // back, the box above it in turn.
-    // A window manager that keeps the link (mutter) keeps the box above and needs nothing.
-    void RetakeBoxAbove(QWidget* window) {
+    // takes a window). So the box over it goes the same way: taken off the screen, it is let go
+    // and taken afresh, on top, linked to the window under it again; and once it is back, the
+    // box over it in turn, whose link went as the manager let go of the box under it: taken
+    // afresh too, even where it still stands above (a box kept above every window, as the alarm
+    // box over the farewell box). The chain is the one the window manager reads,
+    // WM_TRANSIENT_FOR: the toolkit's transient parents of boxes over one another do not follow
+    // it (the calendar's box under the alarm box names the alarm box, which names the calendar).
+    // A window manager that keeps the link keeps the first box above and needs nothing (mutter,
+    // but for a box over the alarm window).
+    void RetakeBoxAbove(QWidget* widget, bool retaken) {
+        const auto window = xcb_window_t(widget->internalWinId());
+        const xcb_window_t box = BoxOver(window);
+        if (!box || (!retaken && !Below(box, window))) return;
+        windows_[box].retaken = true;
+        xcb_unmap_window(c_, box);
+        xcb_flush(c_);
+    }
+
+    // The program's shown window whose WM_TRANSIENT_FOR names the window.
+    xcb_window_t BoxOver(xcb_window_t window) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == window || !w->isVisible() || !w->windowHandle() ||
-                w->windowHandle()->transientParent() != window->windowHandle())
-                continue;
             const auto box = xcb_window_t(w->internalWinId());
-            if (!Below(box, xcb_window_t(window->internalWinId()))) return;
-            xcb_unmap_window(c_, box);
-            xcb_flush(c_);
-            return;
+            if (box && box != window && OwnWindow(w) && w->isVisible() && TransientFor(box) == window)
+                return box;
         }
+        return XCB_WINDOW_NONE;
+    }
+
+    xcb_window_t TransientFor(xcb_window_t w) {
+        auto r = Own(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        return r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4
+                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()))
+                   : xcb_window_t(XCB_WINDOW_NONE);
     }
 
     void Unmapped(xcb_window_t w) {
@@ -306,15 +340,17 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     }
 
     void ShowAgain(xcb_window_t w) {
-        if (!Shown(w)) return;
+        const QWidget* widget = Shown(w);
+        if (!widget) return;
         Watched& watched = windows_[w];
         watched.awaiting = Awaiting::Nothing;
         watched.shownAgain = true;
         watched.mappedAgain = watched.stateAgain = false;
         std::vector<xcb_atom_t> states = NetWmState(w);
         const std::size_t had = states.size();
-        for (xcb_atom_t s : watched.states)
-            if (std::find(states.begin(), states.end(), s) == states.end()) states.push_back(s);
+        for (const char* name : AskedStates(widget))
+            if (const xcb_atom_t s = XAtom(name); std::find(states.begin(), states.end(), s) == states.end())
+                states.push_back(s);
         if (states.size() != had)
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, netWmState_, XCB_ATOM_ATOM, 32,
                                 std::uint32_t(states.size()), states.data());
@@ -325,7 +361,6 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
     xcb_connection_t* c_;
     xcb_window_t root_;
     xcb_atom_t wmState_, netWmState_, wmCheck_;
-    std::vector<xcb_atom_t> clientStates_;
     std::map<xcb_window_t, Watched> windows_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "TopWindow.h"
 
+#include "Minimised.h"
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMoveEvent>
@@ -39,6 +41,14 @@ void TopWindow::contextMenuEvent(QContextMenuEvent* e) {
         return;
     }
     if (contextMenuKey) contextMenuKey();
+}
+
+bool IsFormWindow(const QWidget* w) {
+    return dynamic_cast<const TopWindow*>(w) != nullptr;
+}
+
+bool ShownFormWindow(const QWidget* w) {
+    return IsFormWindow(w) && w->isVisible() && !Minimised(w);
 }
 
 } // namespace platform

@@ -28,8 +28,6 @@ class TopWindow : public QWidget {
     // the keyboard's context-menu request.
     std::function<void()> closeAsked, contextMenuKey;
     std::function<void(int x, int y)> moved;
-    // Tells a screen reader through the form's platform (see Platform::TellScreenReader).
-    std::function<void(std::function<void()> tell)> tellScreenReader;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -40,5 +38,10 @@ class TopWindow : public QWidget {
   private:
     Form& form_;
 };
+
+// Whether `w` is the top-level window of one of the program's forms (not a box, menu or
+// tooltip), and whether it is also shown and not minimised.
+bool IsFormWindow(const QWidget* w);
+bool ShownFormWindow(const QWidget* w);
 
 } // namespace platform

@@ -2,12 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// What the program asks of the window manager for its windows, and what it does when the
-// window manager minimises one anyway. On X11 the hints are the ones EWMH window managers read
-// (_MOTIF_WM_HINTS functions, _NET_WM_STATE, WM_TRANSIENT_FOR); on a platform without X (the
-// offscreen one of the tests) only the watching of the window state remains.
-#include <functional>
-#include <string>
+// What the program asks of the window manager for a window before it is mapped, in the hints
+// EWMH window managers read (_MOTIF_WM_HINTS functions, _NET_WM_STATE). Nothing on a platform
+// without X (the offscreen one of the tests).
 
 class QWidget;
 
@@ -21,21 +18,20 @@ struct WindowHints {
     bool skipTaskbar = false;
 };
 
-// Watches a form's top-level window. When the window manager minimises it while `shown` says
-// the program shows it, it comes back as it was, as a box does (none of the program's windows
-// offers minimising).
-void WatchFormWindow(QWidget* window, WindowHints hints, std::function<bool()> shown);
+// Gives `window` its hints each time it is shown, before it is mapped; a state is asked of the
+// window manager again once the window is mapped, in case it dropped it while the window was
+// hidden.
+void HintBeforeEachMap(QWidget* window, WindowHints hints);
 
-// Prepares a message box before it is shown: a close box only, transient for the program's
-// window it belongs to (the box open below it, else the shown window that is active, else any
-// shown window of the program), and brought back at once if the window manager minimises it.
-void ApplyBoxHints(QWidget* box);
+// Whether the window is given no task-bar button before each map.
+bool SkipsTaskbar(const QWidget* window);
 
-// Sets a window's title on X11 straight through the connection, as _NET_WM_NAME and WM_NAME;
-// false when it cannot (no X, no native window yet, a title that is not plain ASCII), and the
-// toolkit's own way must be taken. The clock's caption changes every second for as long as the
-// program runs, and the toolkit also sends WM_NAME through the X library, which keeps a record
-// of every such request that nothing ever reads back: some bytes of heap a second, for ever.
-bool SetTitleDirectly(QWidget* window, const std::string& title);
+// Asks the window manager to add a state (for example "_NET_WM_STATE_ABOVE") to a window it has
+// mapped; does nothing without X.
+void AskState(unsigned long window, const char* state);
+
+// Asks the window manager to activate a window (also one it has minimised or hidden, as a task
+// bar does); does nothing without X.
+void AskActivation(unsigned long window);
 
 } // namespace platform

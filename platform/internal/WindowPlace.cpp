@@ -100,6 +100,7 @@ void WindowPlace::Shown(bool placed) {
     // window, which is mapped and put at once.
     placing_ = placed && x11_;
     reasserted_ = false;
+    reported_ = false;
     mapped_ = !x11_;
     free_ = !placed && x11_;
     if (!placed && !x11_) {
@@ -183,6 +184,7 @@ void WindowPlace::ManagerTakes() {
     if (!shown_ || !asked_ || !placed_) return;
     placing_ = true;
     reasserted_ = false;
+    reported_ = false;
     Ask();
 }
 
@@ -215,8 +217,10 @@ bool WindowPlace::nativeEventFilter(const QByteArray& type, void* message, qintp
         const std::optional<QPoint> at = RealPlace();
         if (!at) break;
         // A window the window manager has not framed is placed before it is mapped: the
-        // mapping ends its placement. A framed one may still be moved after (fluxbox).
-        if (*at == target_ && !framed_) placing_ = false;
+        // mapping ends its placement. A framed one may still be moved after (fluxbox), unless
+        // the window manager has already reported it at the place asked for (mutter reports
+        // its placement before the mapping and says nothing after it).
+        if (*at == target_ && (!framed_ || reported_)) placing_ = false;
         Heard(*at, Said::Event);
         break;
     }
@@ -257,9 +261,13 @@ void WindowPlace::Heard(QPoint at, Said said) {
     if (said == Said::Moved || said == Said::Word) lastHeard_ = at;
     if (asked_ && at == target_) {
         // At rest where it was asked to be: what was on its way has arrived. The window
-        // manager's placement is over once it has reported the place after the mapping.
+        // manager's placement is over once it has reported the place and the window is mapped
+        // (a report before the mapping counts as the mapping comes).
         pending_.clear();
-        if (mapped_ && (said == Said::Moved || said == Said::Word)) placing_ = false;
+        if (said == Said::Moved || said == Said::Word) {
+            if (mapped_) placing_ = false;
+            reported_ = true;
+        }
         return;
     }
     // The server's answer to a request tells only that the window manager has not moved the

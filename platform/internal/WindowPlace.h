@@ -77,12 +77,14 @@ class WindowPlace : public QAbstractNativeEventFilter {
     // first: a drag asks for places faster than the window system answers.
     QPoint target_;
     std::deque<QPoint> pending_;
-    // From a show or the window manager's arrival until the window system first reports the
-    // window at the place asked for: a report of another place is the window manager's
-    // placement, and the place is asked for once more (once, so that a manager that insists
-    // keeps its word).
+    // From a show or the window manager's arrival until the window rests at the place asked
+    // for: mapped there, and in a window manager's frame also reported there by the window
+    // system (before the mapping or after it). Meanwhile a report of another place is the
+    // window manager's placement, and the place is asked for once more (once, so that a
+    // manager that insists keeps its word). `reported_`: that report has come.
     bool placing_ = false;
     bool reasserted_ = false;
+    bool reported_ = false;
     // From a show at a place left to the window manager until its placement is over.
     bool free_ = false;
     // Whether the window is mapped since it was last shown, and in a window manager's frame.

@@ -72,22 +72,8 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
 
 # Cells that show a fault not mended yet, under the window managers named. They run as every
 # cell does and are told as "known" when they fail; they do not fail the matrix, and one that
-# passes is told as "ok". openbox and fluxbox drop a box's link to the window under it when they
-# let that window go (another program unmapped it); when the window is shown again the program
-# takes the box afresh so that it stands above it, but not yet a chain of boxes above one
-# another, so the farewell box or a box in the middle of the chain can end below. The fluxbox
-# cells fail only after the unmap cells of the same state ran before them. Under mutter, in a
-# whole matrix (not in a state run alone), a move of the alarm window by another program is now
-# and then undone, in a different state each run: the window stays where the program had put it.
-KNOWN_FAULTS = {
-    "mutter": {f"{state} / alarm / move" for state in (
-        "alarm", "alarm+error", "alarm+question", "alarm+confirm", "alarm+alarm box",
-        "alarm+confirm+alarm box")},
-    "openbox": {"farewell+alarm box / clock / unmap", "farewell+alarm box / farewell / unmap"},
-    "fluxbox": {"calendar+box+alarm box / calendar box / minimise",
-                "alarm+confirm+alarm box / confirm box / minimise",
-                "farewell+alarm box / farewell / minimise"},
-}
+# passes is told as "ok". None today.
+KNOWN_FAULTS: dict[str, set[str]] = {}
 
 # Ten fake seconds a real one: an alarm two minutes ahead fires within twelve seconds.
 SPEED = 10
@@ -592,9 +578,14 @@ class Matrix:
             geo = s.geometry(win)
             target = (max(0, geo.x - 150), min(SCREEN_H - geo.h, geo.y + 120))
         s.xdotool("windowmove", win, *target)
-        wait_for(f"the {role} at {target} after xdotool windowmove", lambda: (
-            (g := s.geometry(win)) is not None and self.near_place(role, g, target), g),
-            timeout=3)
+
+        def there():
+            return (g := s.geometry(win)) is not None and self.near_place(role, g, target), g
+        wait_for(f"the {role} at {target} after xdotool windowmove", there, timeout=3)
+        if grab is None or under_box:
+            # No drag shows the place now: the window stays where the tool put it (the program
+            # does not take the move for a window manager's placement and put it back).
+            holds_for(f"the {role} stays at {target}", there, 0.5)
         self.check_place(role, win, under_box)
 
     def near_place(self, role, geo, target):

@@ -3,6 +3,7 @@
 
 #include "TestPlatform.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
@@ -62,7 +63,8 @@ void TestPlatform::Advance(long long ms) {
     now_ = FromEpochMs(epochMs_);
 }
 
-int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& caption) {
+int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& caption,
+                         std::function<void()> answered) {
     MessageBoxRecord r{text, caption, flags, 0};
     if (!script_.empty()) {
         r.answer = script_.front();
@@ -71,12 +73,11 @@ int TestPlatform::MsgBox(const std::string& text, int flags, const std::string& 
         r.answer = (flags & MB_YESNO) ? IDNO : IDOK;
     }
     boxes.push_back(r);
-    ++openBoxes;
     {
-        BoxOpenScope open(*this);
+        BoxOpenScope open;
         if (whileOpen) whileOpen(r);
     }
-    --openBoxes;
+    if (answered) answered();
     return r.answer;
 }
 

@@ -40,12 +40,13 @@ class TestPlatform : public Platform {
 
     // Message boxes: each is recorded; its answer comes from the script, else OK for an OK
     // box and No for a question. While a box is "open", whileOpen runs (for example ticks,
-    // which reach a timer only as the real toolkit would deliver them: see Tick).
-    int MsgBox(const std::string& text, int flags, const std::string& caption) override;
+    // which reach a timer only as the real toolkit would deliver them: see Tick); then it is
+    // answered, and `answered` runs.
+    int MsgBox(const std::string& text, int flags, const std::string& caption,
+               std::function<void()> answered) override;
     void Answer(int id) { script_.push_back(id); }
     std::vector<MessageBoxRecord> boxes;
     std::function<void(const MessageBoxRecord&)> whileOpen;
-    int openBoxes = 0;
 
     void EndProgram(int code) override {
         ended = true;

@@ -64,14 +64,40 @@ int MiniWm::Pump() {
         queue_.push_back(e);
     if (held_) return 0;
     const int handled = int(queue_.size());
+    // The windows that asked for something in this batch.
+    std::vector<xcb_window_t> asking;
+    for (const xcb_generic_event_t* e : queue_) {
+        const int type = e->response_type & 0x7f;
+        if (type == XCB_MAP_REQUEST)
+            asking.push_back(reinterpret_cast<const xcb_map_request_event_t*>(e)->window);
+        if (type == XCB_CONFIGURE_REQUEST)
+            asking.push_back(reinterpret_cast<const xcb_configure_request_event_t*>(e)->window);
+    }
     for (xcb_generic_event_t* e : queue_) {
         Handle(e);
         std::free(e);
     }
     queue_.clear();
     placing_.clear();
+    // Frame: a window whose requests are all answered is mapped, in its frame.
+    for (auto it = toMap_.begin(); it != toMap_.end();) {
+        if (std::find(asking.begin(), asking.end(), *it) != asking.end()) {
+            ++it;
+            continue;
+        }
+        xcb_map_window(c_, *it);
+        xcb_map_window(c_, FrameOf(*it));
+        it = toMap_.erase(it);
+    }
     xcb_flush(c_);
     return handled;
+}
+
+bool MiniWm::MapWaiting(xcb_window_t w) const {
+    return std::any_of(queue_.begin(), queue_.end(), [w](const xcb_generic_event_t* e) {
+        return (e->response_type & 0x7f) == XCB_MAP_REQUEST &&
+               reinterpret_cast<const xcb_map_request_event_t*>(e)->window == w;
+    });
 }
 
 void MiniWm::Handle(const xcb_generic_event_t* e) {
@@ -95,6 +121,25 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
                      std::clamp(y, 0, std::max(0, screenH_ - g->height)));
             std::free(g);
         }
+        if (mode_ == Mode::Frame) {
+            if (!FrameOf(m->window)) {
+                auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, m->window), nullptr);
+                if (!g) break;
+                const xcb_window_t frame = xcb_generate_id(c_);
+                const std::uint32_t mask =
+                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+                xcb_create_window(c_, XCB_COPY_FROM_PARENT, frame, root_, g->x, g->y, g->width, g->height, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                                  &mask);
+                std::free(g);
+                xcb_reparent_window(c_, m->window, frame, 0, 0);
+                frames_.emplace_back(m->window, frame);
+            }
+            Report(m->window);
+            if (std::find(toMap_.begin(), toMap_.end(), m->window) == toMap_.end())
+                toMap_.push_back(m->window);
+            break;
+        }
         xcb_map_window(c_, m->window);
         if (mode_ == Mode::IgnorePlacement) {
             // After the mapping, at (0, 0); the requests that came with the mapping are refused.
@@ -105,6 +150,8 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     }
     case XCB_UNMAP_NOTIFY: {
         const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+        // Frame: a window its client takes off the screen takes its frame with it.
+        if (mode_ == Mode::Frame && u->event == FrameOf(u->window)) xcb_unmap_window(c_, u->event);
         if (mode_ != Mode::Icccm || u->event != root_) break;
         if (std::find(managed_.begin(), managed_.end(), u->window) == managed_.end()) break;
         if (auto own = std::find(ownUnmaps_.begin(), ownUnmaps_.end(), u->window); own != ownUnmaps_.end()) {
@@ -123,6 +170,15 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
     case XCB_CONFIGURE_REQUEST:
         Configure(reinterpret_cast<const xcb_configure_request_event_t*>(e));
         break;
+    case XCB_DESTROY_NOTIFY: {
+        const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+        const xcb_window_t frame = FrameOf(d->window);
+        if (!frame || d->event != frame) break;
+        xcb_destroy_window(c_, frame);
+        frames_.erase(std::find(frames_.begin(), frames_.end(), std::make_pair(d->window, frame)));
+        toMap_.erase(std::remove(toMap_.begin(), toMap_.end(), d->window), toMap_.end());
+        break;
+    }
     case XCB_CLIENT_MESSAGE: {
         const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
         if (mode_ == Mode::ClientsOnScreen && m->type == Atom("_NET_MOVERESIZE_WINDOW")) {
@@ -133,11 +189,14 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
                  flags & (1u << 9) ? std::int32_t(m->data.data32[2]) : y);
             break;
         }
-        const auto hidden = std::find(hidden_.begin(), hidden_.end(), m->window);
-        if (m->type != Atom("_NET_ACTIVE_WINDOW") || hidden == hidden_.end()) break;
-        hidden_.erase(hidden);
-        SetWmState(m->window, 1);
-        xcb_map_window(c_, m->window);
+        if (const auto hidden = std::find(hidden_.begin(), hidden_.end(), m->window);
+            hidden != hidden_.end() && m->type == Atom("_NET_ACTIVE_WINDOW")) {
+            hidden_.erase(hidden);
+            SetWmState(m->window, 1);
+            xcb_map_window(c_, m->window);
+            break;
+        }
+        if (mode_ == Mode::Icccm) ChangeStates(m);
         break;
     }
     default:
@@ -147,6 +206,25 @@ void MiniWm::Handle(const xcb_generic_event_t* e) {
 
 void MiniWm::Configure(const xcb_configure_request_event_t* e) {
     int x = e->x, y = e->y, w = e->width, h = e->height;
+    if (const xcb_window_t frame = FrameOf(e->window)) {
+        // The frame goes where the window is asked to be, and takes its size.
+        std::uint32_t values[2];
+        if (e->value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) {
+            int fx = 0, fy = 0;
+            Place(frame, fx, fy);
+            values[0] = std::uint32_t(e->value_mask & XCB_CONFIG_WINDOW_X ? x : fx);
+            values[1] = std::uint32_t(e->value_mask & XCB_CONFIG_WINDOW_Y ? y : fy);
+            xcb_configure_window(c_, frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        }
+        if (e->value_mask & (XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT)) {
+            values[0] = std::uint32_t(w), values[1] = std::uint32_t(h);
+            const std::uint16_t size = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+            xcb_configure_window(c_, frame, size, values);
+            xcb_configure_window(c_, e->window, size, values);
+        }
+        Report(e->window);
+        return;
+    }
     if (std::find(placing_.begin(), placing_.end(), e->window) != placing_.end()) {
         Refuse(e, 0, 0);
         return;
@@ -182,12 +260,16 @@ void MiniWm::Configure(const xcb_configure_request_event_t* e) {
 }
 
 void MiniWm::Refuse(const xcb_configure_request_event_t* e, int x, int y) {
+    Tell(e->window, x, y, e->width, e->height);
+}
+
+void MiniWm::Tell(xcb_window_t w, int x, int y, int width, int height) {
     xcb_configure_notify_event_t n{};
     n.response_type = XCB_CONFIGURE_NOTIFY;
-    n.event = n.window = e->window;
+    n.event = n.window = w;
     n.x = std::int16_t(x), n.y = std::int16_t(y);
-    n.width = e->width, n.height = e->height;
-    xcb_send_event(c_, 0, e->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&n));
+    n.width = std::uint16_t(width), n.height = std::uint16_t(height);
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&n));
 }
 
 xcb_atom_t MiniWm::Atom(const char* name) {
@@ -226,17 +308,55 @@ void MiniWm::SetWmState(xcb_window_t w, std::uint32_t state) {
 
 void MiniWm::Withdraw(xcb_window_t w) {
     // EWMH: the window manager removes _NET_WM_STATE when a window is withdrawn.
-    xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
-    SetWmState(w, 0);
+    if (holdStateRemoval_) {
+        SetWmState(w, 0);
+        statesToRemove_.push_back(w);
+    } else {
+        xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+        SetWmState(w, 0);
+    }
     managed_.erase(std::remove(managed_.begin(), managed_.end(), w), managed_.end());
     xcb_flush(c_);
 }
 
 void MiniWm::LetGo() {
-    holdWithdrawals_ = false;
+    holdWithdrawals_ = holdStateRemoval_ = false;
     for (xcb_window_t w : withdrawn_)
         Withdraw(w);
     withdrawn_.clear();
+    for (xcb_window_t w : statesToRemove_)
+        xcb_delete_property(c_, w, Atom("_NET_WM_STATE"));
+    statesToRemove_.clear();
+    xcb_flush(c_);
+}
+
+// _NET_WM_STATE's client message for a window it manages: remove (0), add (1) or toggle (2) one
+// or two states.
+void MiniWm::ChangeStates(const xcb_client_message_event_t* m) {
+    const xcb_atom_t prop = Atom("_NET_WM_STATE");
+    if (m->type != prop || m->format != 32) return;
+    if (std::find(managed_.begin(), managed_.end(), m->window) == managed_.end()) return;
+    std::vector<xcb_atom_t> states;
+    if (auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, m->window, prop, XCB_ATOM_ATOM, 0, 64),
+                                         nullptr)) {
+        const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        if (r->type == XCB_ATOM_ATOM) states.assign(d, d + xcb_get_property_value_length(r) / 4);
+        std::free(r);
+    }
+    const std::uint32_t action = m->data.data32[0];
+    for (const xcb_atom_t s : {xcb_atom_t(m->data.data32[1]), xcb_atom_t(m->data.data32[2])}) {
+        if (s == XCB_ATOM_NONE) continue;
+        const auto at = std::find(states.begin(), states.end(), s);
+        const bool has = at != states.end();
+        if (has && (action == 0 || action == 2)) {
+            states.erase(at);
+        } else if (!has && (action == 1 || action == 2)) {
+            states.push_back(s);
+        }
+    }
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, m->window, prop, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(states.size()), states.data());
+    xcb_flush(c_);
 }
 
 void MiniWm::Iconify(xcb_window_t w) {
@@ -275,8 +395,26 @@ void MiniWm::Destroy(xcb_window_t w) {
 
 void MiniWm::Move(xcb_window_t w, int x, int y) {
     const std::int32_t xy[2] = {x, y};
-    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    const xcb_window_t frame = FrameOf(w);
+    xcb_configure_window(c_, frame ? frame : w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    if (frame) Report(w);
     xcb_flush(c_);
+}
+
+xcb_window_t MiniWm::FrameOf(xcb_window_t w) const {
+    for (const auto& [window, frame] : frames_)
+        if (window == w) return frame;
+    return 0;
+}
+
+void MiniWm::Report(xcb_window_t w) {
+    auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    if (!g) return;
+    // The frame has no borders: the window's place on the screen is the frame's.
+    int x = 0, y = 0;
+    Place(FrameOf(w), x, y);
+    Tell(w, x, y, g->width, g->height);
+    std::free(g);
 }
 
 bool MiniWm::Place(xcb_window_t w, int& x, int& y) {

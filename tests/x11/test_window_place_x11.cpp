@@ -246,6 +246,29 @@ TEST_F(OnX, AForeignMoveOntoADragsPathIsTheNewPlace) {
     ExpectAt(clock, 324, 300, "a drag from there");
 }
 
+// A window manager that frames each window and reports its place before it maps it, saying
+// nothing after (as mutter does): the window's placement is over once it is mapped there, and a
+// move of the window manager's or another program's right after a show is the window's new
+// place, not a placement to undo; for the clock shown at the start and for the alarm window.
+TEST_F(OnX, AMoveRightAfterAShowUnderAFramingManagerIsTheNewPlace) {
+    Start(MiniWm::Mode::Frame);
+    struct Case {
+        const char* what;
+        std::function<Form&()> show;
+    };
+    const Case cases[] = {{"the clock", [&]() -> Form& { return f.f1(); }},
+                          {"the alarm window", [&]() -> Form& { return f.Open(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form& form = c.show();
+        const xcb_window_t w = Win(form);
+        ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+        Settle();
+        wm->Move(w, Device(300), Device(200));
+        ExpectAt(form, 300, 200, "moved by another program right after it was shown");
+    }
+}
+
 // A window manager that answers late (a loaded machine): until it answers, Left and Top read
 // what was set, so the drag's arithmetic goes on from there; once it answers, the real place.
 TEST_F(OnX, UntilTheWindowManagerAnswersLeftReadsWhatWasSet) {
@@ -367,33 +390,68 @@ TEST_F(OnX, AMappingLostByAStartingWindowManagerIsAskedForAgainWhenItIsReady) {
 // Another program unmaps a shown window (xdotool windowunmap): with no window manager's book
 // kept, with one that lets the window go at once and with one that answers late, the window is
 // shown again, with the states the program asked for (the clock above every window, the alarm
-// window without a task-bar button) although the manager removed them as it let it go.
+// window without a task-bar button) although the manager removed them as it let it go. Also
+// when the program handles the window's mapping only after all that (a busy program: the states
+// are gone from the server by then), and when the manager removes the states only after it has
+// let the window go (as openbox, fluxbox and xfwm4 do), late: after the program has asked for the
+// mapping again.
 TEST_F(OnX, AShownWindowAnotherProgramUnmapsIsShownAgain) {
+    enum class Order { AtOnce, ManagerLate, ProgramLate, RemovalLate };
     struct Case {
         const char* what;
         MiniWm::Mode mode;
-        bool late;
+        Order order;
     };
-    const Case cases[] = {{"no window manager's book", MiniWm::Mode::Honour, false},
-                          {"a manager that lets it go at once", MiniWm::Mode::Icccm, false},
-                          {"a manager that lets it go late", MiniWm::Mode::Icccm, true}};
+    const Case cases[] = {{"no window manager's book", MiniWm::Mode::Honour, Order::AtOnce},
+                          {"a manager that lets it go at once", MiniWm::Mode::Icccm, Order::AtOnce},
+                          {"a manager that lets it go late", MiniWm::Mode::Icccm, Order::ManagerLate},
+                          {"the program late, the manager at once", MiniWm::Mode::Icccm, Order::ProgramLate},
+                          {"the manager removing the states late", MiniWm::Mode::Icccm, Order::RemovalLate}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart(c.mode);
         const auto unmapAndBack = [&](Form& form, const char* state, const char* what) {
             SCOPED_TRACE(what);
             const xcb_window_t w = Win(form);
-            ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
-            ASSERT_TRUE(wm->HasState(w, state));
-            const int unmapsBefore = wm->Unmaps();
-            if (c.late) wm->HoldWithdrawals();
-            wm->Unmap(w);
-            if (c.late) {
-                ASSERT_TRUE(WaitFor([&] { return wm->Unmaps() > unmapsBefore; }));
-                // Time for a program that asks too early to show it: the manager still holds it.
-                Run(300);
-                EXPECT_FALSE(wm->Viewable(w)) << "mapped again before the window manager let it go";
-                wm->LetGo();
+            if (c.order == Order::ProgramLate) {
+                // The program asks for the mapping while the manager holds its requests; then
+                // it handles none of its events until the manager has mapped the window,
+                // another program has unmapped it and the manager has let it go.
+                wm->Hold(true);
+                Settle();
+                wm->Hold(false);
+                for (int i = 0; i < 100 && !wm->Viewable(w); ++i)
+                    wm->Pump();
+                ASSERT_TRUE(wm->Viewable(w) && wm->HasState(w, state));
+                const int unmapsBefore = wm->Unmaps();
+                wm->Unmap(w);
+                for (int i = 0; i < 100 && wm->Unmaps() == unmapsBefore; ++i)
+                    wm->Pump();
+                ASSERT_FALSE(wm->HasState(w, state)) << "the manager removed it as it let the window go";
+            } else {
+                ASSERT_TRUE(WaitFor([&] { return wm->Viewable(w); }));
+                ASSERT_TRUE(wm->HasState(w, state));
+                const int unmapsBefore = wm->Unmaps();
+                if (c.order == Order::ManagerLate) wm->HoldWithdrawals();
+                if (c.order == Order::RemovalLate) wm->HoldStateRemoval();
+                wm->Unmap(w);
+                if (c.order == Order::ManagerLate) {
+                    ASSERT_TRUE(WaitFor([&] { return wm->Unmaps() > unmapsBefore; }));
+                    // Time for a program that asks too early to show it: the manager still
+                    // holds it.
+                    Run(300);
+                    EXPECT_FALSE(wm->Viewable(w)) << "mapped again before the window manager let it go";
+                    wm->LetGo();
+                }
+                if (c.order == Order::RemovalLate) {
+                    // WM_STATE Withdrawn; the states are removed only once the program has asked
+                    // for the mapping again, and the manager maps the window after that.
+                    ASSERT_TRUE(WaitFor([&] { return wm->Unmaps() > unmapsBefore; }));
+                    wm->Hold(true);
+                    ASSERT_TRUE(WaitFor([&] { return wm->MapWaiting(w); }));
+                    wm->LetGo();
+                    wm->Hold(false);
+                }
             }
             EXPECT_TRUE(WaitFor([&] { return wm->Viewable(w) && wm->HasState(w, state); }))
                 << "viewable " << wm->Viewable(w) << ", " << state << " " << wm->HasState(w, state);

@@ -9,14 +9,14 @@
 
 #include <string>
 
-class Shell {
+class RunningProgram {
   public:
-    virtual ~Shell() = default;
+    virtual ~RunningProgram() = default;
 
     // The clock state and the alarm table that every window shares.
     virtual Module1& State() = 0;
     // The platform the program runs on: the clock, the screen, message boxes, timers, the end.
-    virtual platform::Platform& Desktop() = 0;
+    virtual platform::Platform& Env() = 0;
 
     // The main window, as the other windows use it.
     virtual double Form1Left() = 0;
@@ -39,14 +39,14 @@ class Shell {
 
     // A message box with the program's title; returns the button pressed.
     int MsgBox(const std::string& text, int flags) {
-        const int r = Desktop().MsgBox(text, flags, AppTitle);
+        const int r = Env().MsgBox(text, flags, AppTitle, {});
         BoxClosed();
         return r;
     }
     // The box after which the program ends: the end comes the moment the box is answered, also
     // while boxes opened above it (an alarm falling due meanwhile) are still open.
     void FarewellBox(const std::string& text, int flags) {
-        Desktop().MsgBoxAnsweredAtOnce(text, flags, AppTitle, [this] { EndProgram(); });
+        Env().MsgBox(text, flags, AppTitle, [this] { EndProgram(); });
         BoxClosed();
     }
 
