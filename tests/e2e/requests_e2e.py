@@ -589,8 +589,9 @@ class Matrix:
         self.check_place(role, win, under_box)
 
     def near_place(self, role, geo, target):
-        # A decorated window is placed by its frame: its client lies inside it.
-        slack = 0 if self.grab_of(role) else 40
+        # A decorated window is placed by its frame: its client lies inside it, below a title bar
+        # (KWin's is 41 px high).
+        slack = 0 if self.grab_of(role) else 48
         return 0 <= geo.x - target[0] <= slack and 0 <= geo.y - target[1] <= slack
 
     def clamp(self, role, win, under_box):
