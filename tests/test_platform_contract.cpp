@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -821,6 +822,50 @@ TEST(PlatformContract, TheFarewellBoxClosedFromUnderAnotherBoxEndsAtOnce) {
     EXPECT_EQ(rig.EndCode(), 0);
     ASSERT_GE(ticksAtClose, 0);
     EXPECT_LE(ticksAtEnd - ticksAtClose, 2) << "the end came " << ticksAtEnd - ticksAtClose << " ticks after";
+}
+
+// A box brought back from minimising while another box stands above it, on the Qt platform alone
+// (the test platform's boxes have no window): each box stays transient for the window it was
+// opened over. Made transient for the box above it as it was shown again, the two boxes were
+// transient for each other, and the toolkit froze following that loop at the box's next mapping.
+TEST(PlatformContract, ABoxBackFromMinimisingKeepsTheWindowItWasOpenedOver) {
+    QtRig rig;
+    rig.Start(2001, 9, 15, 12, 4, 58);
+    Arm(rig.program->State(), 1, 12, 5);
+    Arm(rig.program->State(), 2, 12, 6);
+    QPointer<QMessageBox> lowest, upper;
+    QWindow *lowestOver = nullptr, *upperOver = nullptr;
+    bool minimised = false, checked = false;
+    rig.policy = [&](const OpenBox& b) -> Decision {
+        if (b.depth == 2 && b.ticksSinceOpen >= 1 && !minimised)
+            return {Decision::Act, [&] {
+                        minimised = true;
+                        lowest = BoxWithText(AlarmText(1, 12, 5));
+                        upper = BoxWithText(AlarmText(2, 12, 6));
+                        ASSERT_TRUE(lowest && upper && lowest->windowHandle() && upper->windowHandle());
+                        lowestOver = lowest->windowHandle()->transientParent();
+                        upperOver = upper->windowHandle()->transientParent();
+                        // As the window manager minimises it; the layer brings it back.
+                        lowest->setWindowState(lowest->windowState() | Qt::WindowMinimized);
+                    }};
+        if (b.depth == 2 && b.ticksSinceOpen >= 4 && minimised && !checked)
+            return {Decision::Act, [&] {
+                        checked = true;
+                        ASSERT_TRUE(lowest && upper);
+                        EXPECT_FALSE(lowest->isMinimized());
+                        EXPECT_TRUE(lowest->isVisible());
+                        EXPECT_EQ(lowest->windowHandle()->transientParent(), lowestOver);
+                        EXPECT_EQ(upper->windowHandle()->transientParent(), upperOver);
+                        EXPECT_EQ(upperOver, lowest->windowHandle());
+                        EXPECT_NE(lowest->windowHandle()->transientParent(), upper->windowHandle());
+                    }};
+        if (checked) return {Decision::Close, {}};
+        return {};
+    };
+    rig.RunTicks(20);
+    rig.policy = nullptr;
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(rig.opened.size(), 2u);
 }
 
 // A box whose native window another program destroyed, on the Qt platform alone (the test

@@ -28,24 +28,30 @@ QWidget* OwnerOf(QWidget* box) {
     return nullptr;
 }
 
-// Makes the box transient for its owner as it is shown, before it is mapped, when the window
-// manager reads WM_TRANSIENT_FOR.
+// Makes the box transient for its owner as it is first shown, before it is mapped, when the
+// window manager reads WM_TRANSIENT_FOR. Only then: a box brought back from minimising is shown
+// again while a box opened above it is the active modal one, and made transient for that one the
+// two would be transient for each other, a loop the toolkit follows without end when it maps
+// the box (the program froze).
 class OwnerAtShow : public QObject {
   public:
     explicit OwnerAtShow(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == box_ && e->type() == QEvent::Show) {
+        if (o == box_ && e->type() == QEvent::Show && !owned_) {
             QWidget* owner = OwnerOf(box_);
-            if (owner && box_->windowHandle() && owner->windowHandle())
+            if (owner && box_->windowHandle() && owner->windowHandle()) {
                 box_->windowHandle()->setTransientParent(owner->windowHandle());
+                owned_ = true;
+            }
         }
         return false;
     }
 
   private:
     QWidget* box_;
+    bool owned_ = false;
 };
 
 } // namespace
