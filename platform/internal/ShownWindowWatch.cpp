@@ -187,16 +187,7 @@ class ShownWindowFilter : public QAbstractNativeEventFilter {
         }
     }
 
-    std::vector<xcb_atom_t> NetWmState(xcb_window_t w) {
-        std::vector<xcb_atom_t> atoms;
-        auto r = Own(xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, netWmState_, XCB_ATOM_ATOM, 0, 64),
-                                            nullptr));
-        if (r && r->format == 32 && r->type == XCB_ATOM_ATOM) {
-            const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-            atoms.assign(d, d + xcb_get_property_value_length(r.get()) / 4);
-        }
-        return atoms;
-    }
+    std::vector<xcb_atom_t> NetWmState(xcb_window_t w) { return XAtoms(c_, w, netWmState_); }
 
     // Whether the server has the window unmapped now (false too when it is gone).
     bool UnmappedNow(xcb_window_t w) {

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,15 +36,7 @@ void SetCloseBoxOnly(xcb_connection_t* c, xcb_window_t w) {
 // the property when it maps the window, and the window manager reads it then.
 void AddStateBeforeMap(xcb_connection_t* c, xcb_window_t w, const char* state) {
     const xcb_atom_t prop = XAtom("_NET_WM_STATE"), add = XAtom(state);
-    std::vector<xcb_atom_t> atoms;
-    if (auto* r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
-        if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
-            const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-            atoms.assign(d, d + xcb_get_property_value_length(r) / 4);
-        }
-        std::free(r);
-    }
+    std::vector<xcb_atom_t> atoms = XAtoms(c, w, prop);
     if (std::find(atoms.begin(), atoms.end(), add) != atoms.end()) return;
     atoms.push_back(add);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()),

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -41,15 +42,8 @@ void WatchRoot(xcb_connection_t* c) {
 // Whether the window manager takes EWMH's move requests (_NET_MOVERESIZE_WINDOW in the root
 // window's _NET_SUPPORTED).
 bool ManagerMoves(xcb_connection_t* c) {
-    const xcb_atom_t want = XAtom("_NET_MOVERESIZE_WINDOW");
-    auto* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, XRoot(c), XAtom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
-    if (!r) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-    const int n = r->type == XCB_ATOM_ATOM && r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
-    const bool found = std::find(atoms, atoms + n, want) != atoms + n;
-    std::free(r);
-    return found;
+    const std::vector<xcb_atom_t> supported = XAtoms(c, XRoot(c), XAtom("_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), XAtom("_NET_MOVERESIZE_WINDOW")) != supported.end();
 }
 
 // The X server counts device pixels, the toolkit logical ones: a screen's top-left corner is

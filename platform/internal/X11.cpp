@@ -46,6 +46,18 @@ xcb_window_t XRoot(xcb_connection_t* c) {
     return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+std::vector<xcb_atom_t> XAtoms(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+    std::vector<xcb_atom_t> atoms;
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (!r) return atoms;
+    if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
+        const auto* d = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        atoms.assign(d, d + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return atoms;
+}
+
 QWidget* ProgramWindowOf(unsigned long nativeId) {
     if (!nativeId) return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {

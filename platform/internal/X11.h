@@ -6,6 +6,8 @@
 // server itself.
 #include <xcb/xcb.h>
 
+#include <vector>
+
 class QWidget;
 
 namespace platform {
@@ -19,6 +21,9 @@ xcb_atom_t XAtom(const char* name);
 
 // The root window of the connection's first screen (XCB_WINDOW_NONE without one).
 xcb_window_t XRoot(xcb_connection_t* c);
+
+// The atoms a window's property of type ATOM holds (none when it is unset or of another type).
+std::vector<xcb_atom_t> XAtoms(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property);
 
 // The program's own top-level window (a form or a box) whose native window is `nativeId`, if any.
 QWidget* ProgramWindowOf(unsigned long nativeId);
